@@ -1,0 +1,171 @@
+#include "twostars.h"
+
+#include "extended.h"
+#include "trajectory_file.h"
+
+// Every right-hand side is evaluated in the extended format in the order
+// written and rounded once when it is stored into a field, so each formula
+// starts from ext() operands.
+
+namespace {
+
+Extended ext(double value) { return Extended(value); }
+
+// The square root is taken of the sum as a stored double.
+double distance(const Vector& a, const Vector& b) {
+  const double sum = (ext(a.x) - b.x) * (ext(a.x) - b.x) + (ext(a.y) - b.y) * (ext(a.y) - b.y) +
+                     (ext(a.z) - b.z) * (ext(a.z) - b.z);
+  return sqrt(ext(sum));
+}
+
+}  // namespace
+
+TWOSTARS::TWOSTARS() : step(0.025) {
+  S1.x = -1.5;
+  S1.y = 0;
+  S1.z = 0;
+  S2.x = 1.8;
+  S2.y = 0;
+  S2.z = 0;
+  VS1.x = 0;
+  VS1.y = 1.1;
+  VS1.z = 1;
+  VS2.x = 0;
+  VS2.y = -1.32231;
+  VS2.z = 1;
+  S1.m = 2.4e18;
+  S2.m = 2e18;
+  P.x = -0.5;
+  P.y = 1;
+  P.z = 0;
+  P.m = 0.0002;
+  VP.x = 0;
+  VP.y = -0.2828427;
+  VP.z = 0.2828427;
+  rasts = distance(S1, S2);
+  rast1 = distance(S1, P);
+  rast2 = distance(S2, P);
+}
+
+void TWOSTARS::changeforce() {
+  rasts = distance(S1, S2);
+  rast1 = distance(S1, P);
+  rast2 = distance(S2, P);
+
+  es.x = (ext(S1.x) - S2.x) / rasts;
+  es.y = (ext(S1.y) - S2.y) / rasts;
+  es.z = (ext(S1.z) - S2.z) / rasts;
+  e1.x = (ext(S1.x) - P.x) / rast1;
+  e1.y = (ext(S1.y) - P.y) / rast1;
+  e1.z = (ext(S1.z) - P.z) / rast1;
+  e2.x = (ext(S2.x) - P.x) / rast2;
+  e2.y = (ext(S2.y) - P.y) / rast2;
+  e2.z = (ext(S2.z) - P.z) / rast2;
+
+  FS.x = ext(S1.m) * G * S2.m * es.x / (ext(rasts) * rasts);
+  FS.y = ext(S1.m) * G * S2.m * es.y / (ext(rasts) * rasts);
+  FS.z = ext(S1.m) * G * S2.m * es.z / (ext(rasts) * rasts);
+  F1.x = ext(S1.m) * G * P.m * e1.x / (ext(rast1) * rast1);
+  F1.y = ext(S1.m) * G * P.m * e1.y / (ext(rast1) * rast1);
+  F1.z = ext(S1.m) * G * P.m * e1.z / (ext(rast1) * rast1);
+  F2.x = ext(S2.m) * G * P.m * e2.x / (ext(rast2) * rast2);
+  F2.y = ext(S2.m) * G * P.m * e2.y / (ext(rast2) * rast2);
+  F2.z = ext(S2.m) * G * P.m * e2.z / (ext(rast2) * rast2);
+}
+
+void TWOSTARS::SaveFileStar1(const char* filename) {
+  appendTrajectoryRecord(filename, S1.x, S1.y, S1.z);
+}
+
+void TWOSTARS::SaveFileStar2(const char* filename) {
+  appendTrajectoryRecord(filename, S2.x, S2.y, S2.z);
+}
+
+void TWOSTARS::SaveFilePlanet(const char* filename) {
+  appendTrajectoryRecord(filename, P.x, P.y, P.z);
+}
+
+void TWOSTARS::Verle() {
+  SaveFilePlanet("Planet.txt");
+
+  xp2 = S2.x;
+  xp1 = S1.x;
+  yp2 = S2.y;
+  yp1 = S1.y;
+  zp2 = S2.z;
+  zp1 = S1.z;
+  xpp = P.x;
+  ypp = P.y;
+  zpp = P.z;
+
+  // The start step's common factors, kept in the extended format as parts of
+  // the right-hand sides below; the distances are the constructor's.
+  const Extended h = ext(step) * step * 0.5 * G;
+  const Extended Cs = ext(rasts) * rasts * rasts;
+  const Extended C1 = ext(rast1) * rast1 * rast1;
+  const Extended C2 = ext(rast2) * rast2 * rast2;
+  xc1 = (ext(xp1) + ext(VS1.x) * step) - (h * S2.m * (ext(S1.x) - S2.x)) / Cs;
+  xc2 = (ext(xp2) + ext(VS2.x) * step) + (h * S1.m * (ext(S1.x) - S2.x)) / Cs;
+  xcp = (ext(xpp) + ext(VP.x) * step) +
+        h * ((ext(S1.x) - P.x) * S1.m / C1 + (ext(S2.x) - P.x) * S2.m / C2);
+  yc1 = (ext(yp1) + ext(VS1.y) * step) - (h * S2.m * (ext(S1.y) - S2.y)) / Cs;
+  yc2 = (ext(yp2) + ext(VS2.y) * step) + (h * S1.m * (ext(S1.y) - S2.y)) / Cs;
+  ycp = (ext(ypp) + ext(VP.y) * step) +
+        h * ((ext(S1.y) - P.y) * S1.m / C1 + (ext(S2.y) - P.y) * S2.m / C2);
+  zc1 = (ext(zp1) + ext(VS1.z) * step) - (h * S2.m * (ext(S1.z) - S2.z)) / Cs;
+  zc2 = (ext(zp2) + ext(VS2.z) * step) + (h * S1.m * (ext(S1.z) - S2.z)) / Cs;
+  zcp = (ext(zpp) + ext(VP.z) * step) +
+        h * ((ext(S1.z) - P.z) * S1.m / C1 + (ext(S2.z) - P.z) * S2.m / C2);
+
+  S2.x = xc2;
+  S2.y = yc2;
+  S1.x = xc1;
+  S1.y = yc1;
+  S2.z = zc2;
+  S1.z = zc1;
+  P.x = xcp;
+  P.y = ycp;
+  P.z = zcp;
+
+  // 10 / step in the extended format lies just below 400, so there are 399
+  // passes.
+  const int time = 10;
+  const int amount = (Extended(time) / step).truncated();
+  for (int t = 0; t < amount; ++t) {
+    SaveFileStar1("Star1.txt");
+    SaveFileStar2("Star2.txt");
+    SaveFilePlanet("Planet.txt");
+
+    changeforce();
+
+    S1.x = ((ext(xc1) + xc1) - xp1) - ((ext(FS.x) * step) * step) / S1.m;
+    S1.y = ((ext(yc1) + yc1) - yp1) - ((ext(FS.y) * step) * step) / S1.m;
+    S1.z = ((ext(zc1) + zc1) - zp1) - ((ext(FS.z) * step) * step) / S1.m;
+    xp1 = xc1;
+    xc1 = S1.x;
+    yp1 = yc1;
+    yc1 = S1.y;
+    zp1 = zc1;
+    zc1 = S1.z;
+
+    S2.x = ((ext(xc2) + xc2) - xp2) + ((ext(FS.x) * step) * step) / S2.m;
+    S2.y = ((ext(yc2) + yc2) - yp2) + ((ext(FS.y) * step) * step) / S2.m;
+    S2.z = ((ext(zc2) + zc2) - zp2) + ((ext(FS.z) * step) * step) / S2.m;
+    xp2 = xc2;
+    xc2 = S2.x;
+    yp2 = yc2;
+    yc2 = S2.y;
+    zp2 = zc2;
+    zc2 = S2.z;
+
+    P.x = ((ext(xcp) + xcp) - xpp) + (((ext(F1.x) + F2.x) * step) * step) / P.m;
+    P.y = ((ext(ycp) + ycp) - ypp) + (((ext(F1.y) + F2.y) * step) * step) / P.m;
+    P.z = ((ext(zcp) + zcp) - zpp) + (((ext(F1.z) + F2.z) * step) * step) / P.m;
+    xpp = xcp;
+    xcp = P.x;
+    ypp = ycp;
+    ycp = P.y;
+    zpp = zcp;
+    zcp = P.z;
+  }
+}
