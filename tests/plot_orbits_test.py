@@ -1,0 +1,258 @@
+"""scripts/plot-orbits on the files of a real run and on broken ones.
+
+Needs gnuplot; without it the tests report themselves skipped (exit 77).
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+SCRIPT = os.environ.get("PLOT_ORBITS", "")
+PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
+FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
+COLOURS = {"Star 1": (0xE6, 0x9F, 0x00), "Star 2": (0x00, 0x72, 0xB2), "Planet": (0x00, 0x9E, 0x73)}
+
+
+def png_pixels(data):
+    """Width, height and the set of RGB colours of an 8-bit PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    assert depth == 8, "only 8-bit PNGs are read here"
+    channels = {2: 3, 6: 4, 3: 1, 0: 1, 4: 2}[colour_type]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    previous = bytearray(stride)
+    colours = set()
+    for row in range(height):
+        start = row * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif kind == 2:
+            line = bytearray(map(lambda a, b: (a + b) & 0xFF, line, previous))
+        elif kind in (3, 4):
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                up = previous[i]
+                if kind == 3:
+                    line[i] = (line[i] + (left + up) // 2) & 0xFF
+                    continue
+                corner = previous[i - channels] if i >= channels else 0
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + predictor) & 0xFF
+        if colour_type == 3:
+            colours.update(palette[index] for index in line)
+        elif colour_type in (0, 4):
+            colours.update((grey,) * 3 for grey in line[::channels])
+        else:
+            colours.update(zip(line[0::channels], line[1::channels], line[2::channels]))
+        previous = line
+    return width, height, colours
+
+
+def lzw_decode(data, minimum):
+    """The colour indices of one GIF image's LZW data."""
+    clear, end = 1 << minimum, (1 << minimum) + 1
+    table = [bytes([i]) for i in range(clear)] + [b"", b""]
+    size, pos, bits, value, previous, out = minimum + 1, 0, 0, 0, None, bytearray()
+    while True:
+        while bits < size:
+            if pos >= len(data):
+                return bytes(out)
+            value |= data[pos] << bits
+            pos, bits = pos + 1, bits + 8
+        code, value, bits = value & ((1 << size) - 1), value >> size, bits - size
+        if code == clear:
+            table, size, previous = table[:end + 1], minimum + 1, None
+            continue
+        if code == end:
+            return bytes(out)
+        if previous is None:
+            entry = table[code]
+        else:
+            entry = table[code] if code < len(table) else previous + previous[:1]
+            table.append(previous + entry[:1])
+            if len(table) == 1 << size and size < 12:
+                size += 1
+        out += entry
+        previous = entry
+
+
+def gif_frames(data):
+    """Width, height and the frames of a GIF, each frame a colour table and
+    its LZW data, which frame_colours decodes."""
+    assert data[:6] in (b"GIF87a", b"GIF89a"), "not a GIF"
+    width, height, flags = struct.unpack("<HHB", data[6:11])
+
+    def colour_table(pos, flags):
+        count = 2 << (flags & 7) if flags & 0x80 else 0
+        return [tuple(data[pos + 3 * i:pos + 3 * i + 3]) for i in range(count)], pos + 3 * count
+
+    def sub_blocks(pos):
+        chunks = []
+        while data[pos]:
+            chunks.append(data[pos + 1:pos + 1 + data[pos]])
+            pos += data[pos] + 1
+        return b"".join(chunks), pos + 1
+
+    global_table, pos = colour_table(13, flags)
+    frames = []
+    while data[pos] != 0x3B:
+        if data[pos] == 0x21:
+            _, pos = sub_blocks(pos + 2)
+        elif data[pos] == 0x2C:
+            table, pos = colour_table(pos + 10, data[pos + 9])
+            minimum = data[pos]
+            pixels, pos = sub_blocks(pos + 1)
+            frames.append((table or global_table, minimum, pixels))
+        else:
+            raise AssertionError("bad GIF block at %d" % pos)
+    return width, height, frames
+
+
+def frame_colours(frame):
+    palette, minimum, pixels = frame
+    return {palette[i] for i in set(lzw_decode(pixels, minimum))}
+
+
+class PlotOrbits(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.run_dir = tempfile.mkdtemp(prefix="plot-orbits-run-")
+        subprocess.run([PROGRAM], cwd=cls.run_dir, check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.run_dir)
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="plot-orbits-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def lines(self, name):
+        with open(os.path.join(self.run_dir, name), "rb") as f:
+            return f.read().split(b"\n")[:-1]
+
+    def write(self, name, lines, end=b"\n"):
+        with open(os.path.join(self.dir, name), "wb") as f:
+            f.write(b"".join(line + end for line in lines))
+
+    def copy_run(self, end=b"\n"):
+        for name in FILES:
+            self.write(name, self.lines(name), end)
+
+    def plot(self, directory=None):
+        return subprocess.run([SCRIPT, directory or self.dir], capture_output=True, text=True)
+
+    def read(self, name):
+        with open(os.path.join(self.dir, name), "rb") as f:
+            return f.read()
+
+    def test_a_real_run_gives_both_pictures(self):
+        self.copy_run()
+        result = self.plot()
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        width, height, colours = png_pixels(self.read("orbits.png"))
+        self.assertEqual((width, height), (1800, 900))
+        for body, colour in COLOURS.items():
+            self.assertIn(colour, colours, body)
+        width, height, frames = gif_frames(self.read("orbits.gif"))
+        self.assertEqual((width, height), (1100, 720))
+        self.assertGreaterEqual(len(frames), 100)
+        for body, colour in COLOURS.items():
+            self.assertIn(colour, frame_colours(frames[-1]), body)
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(FILES + ("orbits.gif", "orbits.png")))
+
+    def test_line_ends_and_exponent_digits_do_not_change_the_pictures(self):
+        # One value in exponent notation, with three digits and with two.
+        def with_exponent(digits, end):
+            planet = self.lines("Planet.txt")
+            planet[5] = b"%20s%20s%20s" % (b"-0.5", b"1", b"7.5e-" + b"0" * (digits - 1) + b"5")
+            for name in FILES[:2]:
+                self.write(name, self.lines(name), end)
+            self.write("Planet.txt", planet, end)
+            self.assertEqual(self.plot().returncode, 0)
+            return self.read("orbits.png"), self.read("orbits.gif")
+
+        unix = with_exponent(3, b"\n")
+        self.assertEqual(with_exponent(2, b"\r\n"), unix)
+
+    def test_records_holding_inf_or_nan_are_left_out_with_one_warning(self):
+        self.copy_run()
+        star1, planet = self.lines("Star1.txt"), self.lines("Planet.txt")
+        star1[4] = b"%20s%20s%20s" % (b"inf", b"0", b"0")
+        planet[10] = planet[11] = b"%20s" % b"-nan" * 3
+        self.write("Star1.txt", star1)
+        self.write("Planet.txt", planet)
+        result = self.plot()
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "plot-orbits: warning: left out 3 records holding inf or nan"
+                                        " (Star1.txt 1, Planet.txt 2)\n")
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "orbits.gif")))
+
+    def test_a_broken_file_is_reported_and_no_picture_is_written(self):
+        def missing(lines):
+            return None
+
+        def empty(lines):
+            return []
+
+        def two_numbers(lines):
+            lines[6] = lines[6][:40]
+            return lines
+
+        def bad_number(lines):
+            lines[2] = b"%20s%20s%20s" % (b"1.2.3", b"0", b"0")
+            return lines
+
+        cases = [
+            ("Star2.txt", missing, "Star2.txt: no such file"),
+            ("Planet.txt", empty, "Planet.txt:1: the file is empty"),
+            ("Star1.txt", two_numbers, "Star1.txt:7: expected three numbers, found 2 fields"),
+            ("Star2.txt", bad_number, "Star2.txt:3: not a number: 1.2.3"),
+        ]
+        for name, damage, message in cases:
+            with self.subTest(message):
+                directory = tempfile.mkdtemp(prefix="plot-orbits-broken-", dir=self.dir)
+                for other in FILES:
+                    lines = self.lines(other)
+                    if other == name:
+                        lines = damage(lines)
+                    if lines is not None:
+                        with open(os.path.join(directory, other), "wb") as f:
+                            f.write(b"".join(line + b"\n" for line in lines))
+                with open(os.path.join(directory, "orbits.png"), "wb") as f:
+                    f.write(b"an earlier picture")
+                result = self.plot(directory)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertEqual(result.stderr,
+                                 "plot-orbits: %s\n" % os.path.join(directory, message))
+                self.assertFalse(os.path.exists(os.path.join(directory, "orbits.gif")))
+                with open(os.path.join(directory, "orbits.png"), "rb") as f:
+                    self.assertEqual(f.read(), b"an earlier picture")
+                self.assertEqual(sorted(n for n in os.listdir(directory) if n.startswith(".")), [])
+
+
+if __name__ == "__main__":
+    if shutil.which("gnuplot") is None:
+        print("skipped: gnuplot is not installed (Debian's package gnuplot-nox)")
+        sys.exit(77)
+    unittest.main()
