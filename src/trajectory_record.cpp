@@ -4,12 +4,14 @@
 
 namespace {
 
+// The number is written after a run of spaces as wide as a field, so that
+// the field is always the same 20 bytes: the number's end and the spaces
+// before it.
 void formatField(double value, int exponentDigits, char* field) {
-  char number[kMaxNumberLength];
-  const std::size_t length = formatNumber(value, exponentDigits, number);
-  char* const start = field + kFieldWidth - length;
-  std::fill(field, start, ' ');
-  std::copy(number, number + length, start);
+  char text[kFieldWidth + kMaxNumberLength];
+  std::fill(text, text + kFieldWidth, ' ');
+  const std::size_t length = formatNumber(value, exponentDigits, text + kFieldWidth);
+  std::copy(text + length, text + length + kFieldWidth, field);
 }
 
 }  // namespace
