@@ -1,5 +1,6 @@
 #include "extended.h"
 
+#include <array>
 #include <bit>
 #include <climits>
 
@@ -96,18 +97,32 @@ Extended canonical(Extended a) {
   return roundAndPack(u.sign, u.exponent, u.significand, 0);
 }
 
+// The smallest integer whose square reaches (top + 1) * 2^55, for each top
+// nine bits of a value of at least 2^62: a root from above to eight bits.
+constexpr auto kSquareRootSeeds = [] {
+  std::array<uint64_t, 384> seeds{};
+  for (uint64_t top = 128; top < 512; ++top) {
+    uint64_t low = 0, high = uint64_t{1} << 32;
+    while (low < high) {
+      const uint64_t middle = (low + high) / 2;
+      if (middle * middle / 2 >= (top + 1) << 54) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    seeds[top - 128] = low;
+  }
+  return seeds;
+}();
+
 // At least the largest integer whose square does not exceed value, for value
-// of at least 2^62, and at most one more: a seed from the top four bits, good
-// to three bits and above the root, and four steps of Newton's iteration,
-// which stay above it while each doubles the good bits.
+// of at least 2^62, and at most one more: a seed from the table, and two
+// steps of Newton's iteration, which stay above the root while each doubles
+// the good bits.
 uint64_t squareRootFloorOrAbove(uint64_t value) {
-  // The smallest integer whose square reaches (top + 1) * 2^60.
-  static constexpr uint64_t kSeeds[16] = {0,          0,          0,          0,
-                                          2400959709, 2630119585, 2840853839, 3037000500,
-                                          3221225472, 3395469783, 3561198752, 3719550787,
-                                          3871431204, 4017574028, 4158584203, 4294967296};
-  uint64_t root = kSeeds[value >> 60];
-  for (int step = 0; step < 4; ++step) root = (root + value / root) >> 1;
+  uint64_t root = kSquareRootSeeds[(value >> 55) - 128];
+  for (int step = 0; step < 2; ++step) root = (root + value / root) >> 1;
   return root;
 }
 

@@ -1,6 +1,6 @@
 #include "trajectory_record.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -9,9 +9,9 @@ namespace {
 // before it.
 void formatField(double value, int exponentDigits, char* field) {
   char text[kFieldWidth + kMaxNumberLength];
-  std::fill(text, text + kFieldWidth, ' ');
+  std::memset(text, ' ', kFieldWidth);
   const std::size_t length = formatNumber(value, exponentDigits, text + kFieldWidth);
-  std::copy(text + length, text + length + kFieldWidth, field);
+  std::memcpy(field, text + length, kFieldWidth);
 }
 
 }  // namespace
