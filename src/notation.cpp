@@ -1,7 +1,102 @@
 #include "notation.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+
+namespace {
+
+using std::uint64_t;
+
+// Magnitudes from 2^-14 up to 2^20 cover every number that fixed notation
+// writes, and for them the six digits come exactly from 128-bit integers, at
+// a fraction of the cost of the general conversion; a run writes nearly only
+// such numbers. Anything else takes std::to_chars.
+constexpr int kSmallestPower = -14;
+constexpr int kLargestPower = 20;
+
+constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
+                                     10000,     100000,     1000000,     10000000,
+                                     100000000, 1000000000, 10000000000, 100000000000};
+
+struct Wide {
+  uint64_t high, low;
+};
+
+Wide multiply(uint64_t a, uint64_t b) {
+  const uint64_t aHigh = a >> 32, aLow = a & 0xFFFFFFFF;
+  const uint64_t bHigh = b >> 32, bLow = b & 0xFFFFFFFF;
+  const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
+  return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFF)};
+}
+
+// value >> shift, for shift from 33 to 66, and whether the bits shifted out
+// were at least a half, and more than a half.
+struct Split {
+  uint64_t whole;
+  bool half, aboveHalf;
+};
+
+Split split(Wide value, int shift) {
+  const bool inHigh = shift > 64;
+  const int bit = shift - 1;  // the first bit below the whole part
+  const uint64_t whole = shift >= 64 ? value.high >> (shift - 64)
+                                     : (value.high << (64 - shift)) | (value.low >> shift);
+  const uint64_t word = bit >= 64 ? value.high : value.low;
+  const int position = bit & 63;
+  const bool half = ((word >> position) & 1) != 0;
+  const uint64_t belowInWord = word & ((uint64_t{1} << position) - 1);
+  const bool rest = belowInWord != 0 || (inHigh && bit >= 64 && value.low != 0);
+  return {whole, half, half && rest};
+}
+
+// Fixed notation, as printf's "%.6g" writes it, for a finite value whose
+// magnitude lies between 2^kSmallestPower and 2^kLargestPower; 0 when the
+// rounded value needs scientific notation.
+std::size_t formatFixed(uint64_t bits, char* out) {
+  const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 52 - power;  // the value is significand / 2^shift
+  // floor(power * log10(2)): the decimal exponent or one less.
+  int exponent = (power * 78913) >> 18;
+  Split digits = split(multiply(significand, kPowersOfTen[5 - exponent]), shift);
+  if (digits.whole >= 1000000) {
+    ++exponent;
+    if (exponent > 5) return 0;
+    digits = split(multiply(significand, kPowersOfTen[5 - exponent]), shift);
+  }
+  // Six digits, rounded to nearest, ties to even.
+  uint64_t six = digits.whole;
+  if (digits.aboveHalf || (digits.half && (six & 1) != 0)) ++six;
+  if (six == 1000000) {
+    six = 100000;
+    ++exponent;
+  }
+  if (exponent < -4 || exponent > 5) return 0;
+
+  char text[6];
+  for (int i = 5; i >= 0; --i, six /= 10) text[i] = static_cast<char>('0' + six % 10);
+  char* end = out;
+  if ((bits >> 63) != 0) *end++ = '-';
+  if (exponent >= 0) {
+    end = std::copy(text, text + exponent + 1, end);
+    *end++ = '.';
+    end = std::copy(text + exponent + 1, text + 6, end);
+  } else {
+    *end++ = '0';
+    *end++ = '.';
+    end = std::fill_n(end, -exponent - 1, '0');
+    end = std::copy(text, text + 6, end);
+  }
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  return static_cast<std::size_t>(end - out);
+}
+
+}  // namespace
 
 int exponentDigitsFor(const char* printfExponentDigits) {
   if (printfExponentDigits != nullptr) {
@@ -12,6 +107,12 @@ int exponentDigitsFor(const char* printfExponentDigits) {
 }
 
 std::size_t formatNumber(double value, int exponentDigits, char* out) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (power >= kSmallestPower && power < kLargestPower) {
+    if (const std::size_t length = formatFixed(bits, out)) return length;
+  }
+
   // std::to_chars writes the exponent in at least two digits; with those the
   // widest text is one character short of kMaxNumberLength, so it always fits
   // and the widened exponent fits too.

@@ -9,6 +9,8 @@
 //    -4 <= X < 6, scientific notation otherwise; trailing zeros and a trailing
 //    point removed; "inf", "-inf", "nan", "-nan";
 //  - no terminating NUL is written; the length is returned.
+// Numbers that fixed notation writes get their six digits exactly from
+// integer arithmetic; all others from std::to_chars at precision 6.
 #pragma once
 
 #include <cstddef>

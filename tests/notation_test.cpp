@@ -91,6 +91,35 @@ TEST(Notation, AgreesWithPrintfAcrossTheDoubleRange) {
   }
 }
 
+// The same on the numbers that fixed notation writes, which take their own
+// exact path: random significands at every binary exponent of that range and
+// just beyond it, and the neighbours of decimal powers and of ties at the
+// sixth digit.
+TEST(Notation, AgreesWithPrintfOnTheNumbersOfFixedNotation) {
+  std::mt19937_64 random(20261221);
+  const auto check = [](double value) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.6g", value);
+    ASSERT_EQ(format(value, 2), expected) << std::hexfloat << value;
+  };
+  for (int i = 0; i < 1000000; ++i) {
+    const std::uint64_t exponent = 1023 - 16 + random() % 38;
+    const std::uint64_t bits =
+        (random() & (std::uint64_t{1} << 63)) | (exponent << 52) | (random() >> 12);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    check(value);
+  }
+  for (double decimal = 1e-5; decimal < 1e7; decimal *= 10) {
+    for (const double base :
+         {decimal, 1.234565 * decimal, 9.999995 * decimal, 9.9999949 * decimal}) {
+      double value = base;
+      for (int step = 0; step < 8; ++step) value = std::nextafter(value, 0.0);
+      for (int step = 0; step < 16; ++step, value = std::nextafter(value, 1e300)) check(value);
+    }
+  }
+}
+
 TEST(Notation, LengthNeverExceedsTheStatedMaximum) {
   const double widest[] = {-kMax, -kMinNormal, -kMinSubnormal, -1.23457e-100, -0.000123457};
   for (const double value : widest) {
