@@ -41,13 +41,21 @@ void unary(benchmark::State& state, Operation operation) {
 }
 
 template <typename T>
-void Add(benchmark::State& state) { binary<T>(state, [](T x, T y) { return x + y; }); }
+void Add(benchmark::State& state) {
+  binary<T>(state, [](T x, T y) { return x + y; });
+}
 template <typename T>
-void Subtract(benchmark::State& state) { binary<T>(state, [](T x, T y) { return x - y; }); }
+void Subtract(benchmark::State& state) {
+  binary<T>(state, [](T x, T y) { return x - y; });
+}
 template <typename T>
-void Multiply(benchmark::State& state) { binary<T>(state, [](T x, T y) { return x * y; }); }
+void Multiply(benchmark::State& state) {
+  binary<T>(state, [](T x, T y) { return x * y; });
+}
 template <typename T>
-void Divide(benchmark::State& state) { binary<T>(state, [](T x, T y) { return x / y; }); }
+void Divide(benchmark::State& state) {
+  binary<T>(state, [](T x, T y) { return x / y; });
+}
 template <typename T>
 void SquareRoot(benchmark::State& state) {
   unary<T>(state, [](T x) {
@@ -56,7 +64,9 @@ void SquareRoot(benchmark::State& state) {
   });
 }
 template <typename T>
-void ToDouble(benchmark::State& state) { unary<T>(state, [](T x) { return static_cast<double>(x); }); }
+void ToDouble(benchmark::State& state) {
+  unary<T>(state, [](T x) { return static_cast<double>(x); });
+}
 
 void FromDouble(benchmark::State& state) {
   const std::vector<double> a = operands<double>(4);

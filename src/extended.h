@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "wide.h"
+
 class Extended {
  public:
   explicit Extended(double value);
@@ -101,40 +103,6 @@ inline uint64_t select(bool chosen, uint64_t a, uint64_t b) {
 }
 inline int select(bool chosen, int a, int b) {
   return static_cast<int>(select(chosen, static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
-}
-
-struct Wide {
-  uint64_t high, low;
-};
-
-// The full product of two significands, portably; multiplyWide takes the
-// compiler's 128-bit integers where it has them, and must agree with this.
-inline Wide multiplyWidePortable(uint64_t a, uint64_t b) {
-  const uint64_t aHigh = a >> 32, aLow = a & 0xFFFFFFFF;
-  const uint64_t bHigh = b >> 32, bLow = b & 0xFFFFFFFF;
-  const uint64_t lowLow = aLow * bLow;
-  const uint64_t lowHigh = aLow * bHigh;
-  const uint64_t highLow = aHigh * bLow;
-  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-  return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFF)};
-}
-
-inline Wide multiplyWide(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ using Product = unsigned __int128;
-  const Product product = Product{a} * b;
-  return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
-#else
-  return multiplyWidePortable(a, b);
-#endif
-}
-
-inline Wide addWide(Wide a, Wide b) {
-  return {a.high + b.high + (a.low + b.low < a.low), a.low + b.low};
-}
-inline Wide subtractWide(Wide a, Wide b) {
-  return {a.high - b.high - (a.low < b.low), a.low - b.low};
 }
 
 // 2^64 * (255 - i) / (257 + i), rounded down: the reciprocal of a divisor

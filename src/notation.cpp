@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "wide.h"
+
 namespace {
 
 using std::uint64_t;
@@ -19,19 +21,6 @@ constexpr int kLargestPower = 20;
 constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
                                      10000,     100000,     1000000,     10000000,
                                      100000000, 1000000000, 10000000000, 100000000000};
-
-struct Wide {
-  uint64_t high, low;
-};
-
-Wide multiply(uint64_t a, uint64_t b) {
-  const uint64_t aHigh = a >> 32, aLow = a & 0xFFFFFFFF;
-  const uint64_t bHigh = b >> 32, bLow = b & 0xFFFFFFFF;
-  const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
-  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-  return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFF)};
-}
 
 // value >> shift, for shift from 33 to 66, and whether the bits shifted out
 // were at least a half, and more than a half.
@@ -62,11 +51,11 @@ std::size_t formatFixed(uint64_t bits, char* out) {
   const int shift = 52 - power;  // the value is significand / 2^shift
   // floor(power * log10(2)): the decimal exponent or one less.
   int exponent = (power * 78913) >> 18;
-  Split digits = split(multiply(significand, kPowersOfTen[5 - exponent]), shift);
+  Split digits = split(multiplyWide(significand, kPowersOfTen[5 - exponent]), shift);
   if (digits.whole >= 1000000) {
     ++exponent;
     if (exponent > 5) return 0;
-    digits = split(multiply(significand, kPowersOfTen[5 - exponent]), shift);
+    digits = split(multiplyWide(significand, kPowersOfTen[5 - exponent]), shift);
   }
   // Six digits, rounded to nearest, ties to even.
   uint64_t six = digits.whole;

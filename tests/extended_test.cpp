@@ -48,7 +48,8 @@ std::string show(Extended a) {
 
 std::string show(double a) {
   char text[40];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(a)));
+  std::snprintf(text, sizeof text, "%016llx",
+                static_cast<unsigned long long>(std::bit_cast<uint64_t>(a)));
   return text;
 }
 
@@ -87,23 +88,23 @@ class Operands {
 
   Extended special() {
     static const Extended kSpecials[] = {
-        Extended::fromBits(0x0000, 0),                     // +0
-        Extended::fromBits(0x8000, 0),                     // -0
-        Extended::fromBits(0x7FFF, kIntegerBit),           // +inf
-        Extended::fromBits(0xFFFF, kIntegerBit),           // -inf
-        Extended::fromBits(0xFFFF, 0xC000000000000000),    // default NaN
-        Extended::fromBits(0x7FFF, 0xC000000000000001),    // quiet NaN
-        Extended::fromBits(0x7FFF, 0x8000000000000001),    // signalling NaN
-        Extended::fromBits(0xFFFF, 0xA5A5A5A5A5A5A5A5),    // signalling NaN
-        Extended::fromBits(0xFFFF, 0xC000000000000001),    // the same, negative
-        Extended::fromBits(0x0000, 1),                     // smallest subnormal
-        Extended::fromBits(0x8000, 0x7FFFFFFFFFFFFFFF),    // largest subnormal
-        Extended::fromBits(0x0000, 0x8000000000000000),    // pseudo-denormal
-        Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF),    // largest finite
-        Extended::fromBits(0x0001, kIntegerBit),           // smallest normal
-        Extended::fromBits(0x3FFF, 0x4000000000000000),    // unnormal
-        Extended::fromBits(0x7FFF, 0),                     // pseudo-infinity
-        Extended::fromBits(0x7FFF, 0x4000000000000000),    // pseudo-NaN
+        Extended::fromBits(0x0000, 0),                   // +0
+        Extended::fromBits(0x8000, 0),                   // -0
+        Extended::fromBits(0x7FFF, kIntegerBit),         // +inf
+        Extended::fromBits(0xFFFF, kIntegerBit),         // -inf
+        Extended::fromBits(0xFFFF, 0xC000000000000000),  // default NaN
+        Extended::fromBits(0x7FFF, 0xC000000000000001),  // quiet NaN
+        Extended::fromBits(0x7FFF, 0x8000000000000001),  // signalling NaN
+        Extended::fromBits(0xFFFF, 0xA5A5A5A5A5A5A5A5),  // signalling NaN
+        Extended::fromBits(0xFFFF, 0xC000000000000001),  // the same, negative
+        Extended::fromBits(0x0000, 1),                   // smallest subnormal
+        Extended::fromBits(0x8000, 0x7FFFFFFFFFFFFFFF),  // largest subnormal
+        Extended::fromBits(0x0000, 0x8000000000000000),  // pseudo-denormal
+        Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF),  // largest finite
+        Extended::fromBits(0x0001, kIntegerBit),         // smallest normal
+        Extended::fromBits(0x3FFF, 0x4000000000000000),  // unnormal
+        Extended::fromBits(0x7FFF, 0),                   // pseudo-infinity
+        Extended::fromBits(0x7FFF, 0x4000000000000000),  // pseudo-NaN
         Extended(1.0),
         Extended(-1.0),
     };
@@ -118,8 +119,8 @@ class Operands {
     const uint16_t signExponent = static_cast<uint16_t>(bits());
     const uint64_t significand = bits();
     const int exponent = signExponent & 0x7FFF;
-    return Extended::fromBits(signExponent,
-                              exponent == 0 ? significand & ~kIntegerBit : significand | kIntegerBit);
+    return Extended::fromBits(
+        signExponent, exponent == 0 ? significand & ~kIntegerBit : significand | kIntegerBit);
   }
 
   // A normal value with an exponent within spread of centre.
@@ -135,7 +136,8 @@ class Operands {
   Extended near(Extended a) {
     const int exponent = (a.signExponent() & 0x7FFF) + below(3) - 1;
     if (exponent <= 0 || exponent >= 0x7FFF) return anyExtended();
-    const uint64_t significand = (a.significand() + static_cast<uint64_t>(below(9)) - 4) | kIntegerBit;
+    const uint64_t significand =
+        (a.significand() + static_cast<uint64_t>(below(9)) - 4) | kIntegerBit;
     return Extended::fromBits(static_cast<uint16_t>((bits() & 0x8000) | exponent), significand);
   }
 
@@ -159,7 +161,7 @@ class Operands {
   // 64 bits beside it; exponents across the doubles' normal, subnormal and
   // overflow ranges.
   Extended doubleTie() {
-    static const int kCentres[] = {kBias, kBias + 1023, kBias - 1022, kBias - 1022 - 30,
+    static const int kCentres[] = {kBias,        kBias + 1023, kBias - 1022, kBias - 1022 - 30,
                                    kBias - 1074, kBias + 1024};
     const Extended base = around(kCentres[below(6)], 3);
     // The tie's position moves with the subnormal shift below 2^-1022.
@@ -246,10 +248,12 @@ void compareBinary(const char* name, const Binary& ours, const HardwareBinary& t
     // The same result stored into a double, near whose range limits many
     // of the drawn operands lie.
     const double expectedDouble = static_cast<double>(theirs(hardware(a), hardware(b)));
-    if (bitsOf(static_cast<double>(actual)) != bitsOf(expectedDouble) && !std::isnan(expectedDouble)) {
+    if (bitsOf(static_cast<double>(actual)) != bitsOf(expectedDouble) &&
+        !std::isnan(expectedDouble)) {
       ++mismatches;
-      ADD_FAILURE() << name << "(" << show(a) << ", " << show(b) << ") stored: "
-                    << show(static_cast<double>(actual)) << ", the unit gives " << show(expectedDouble);
+      ADD_FAILURE() << name << "(" << show(a) << ", " << show(b)
+                    << ") stored: " << show(static_cast<double>(actual)) << ", the unit gives "
+                    << show(expectedDouble);
     }
   }
 }
@@ -297,7 +301,8 @@ TEST_F(AgainstTheUnit, SquareRoot) {
       __extension__ typedef unsigned __int128 Wide;
       const Wide root = (Wide{draw.bits()} << 1) | 1 | (Wide{1} << 64);
       const Wide square = root * root;  // 130 bits, of which the top 64 are kept
-      const uint64_t top = static_cast<uint64_t>(square >> 66) + static_cast<uint64_t>(draw.below(3)) - 1;
+      const uint64_t top =
+          static_cast<uint64_t>(square >> 66) + static_cast<uint64_t>(draw.below(3)) - 1;
       a = Extended::fromBits(static_cast<uint16_t>(kBias + draw.below(4)), top | kIntegerBit);
     } else if (i % 4 == 2) {
       a = Extended(std::abs(std::bit_cast<double>(draw.bits())));
@@ -305,7 +310,8 @@ TEST_F(AgainstTheUnit, SquareRoot) {
     const long double unit = std::sqrt(hardware(a));
     const Extended expected = fromHardware(unit);
     const Extended actual = sqrt(a);
-    if (!same(actual, expected) || bitsOf(static_cast<double>(actual)) != bitsOf(static_cast<double>(unit))) {
+    if (!same(actual, expected) ||
+        bitsOf(static_cast<double>(actual)) != bitsOf(static_cast<double>(unit))) {
       ++mismatches;
       ADD_FAILURE() << "sqrt(" << show(a) << "): " << show(actual) << ", the unit gives "
                     << show(expected);
@@ -353,14 +359,16 @@ TEST(ExtendedFormat, StepCountFallsJustBelowFourHundred) {
 TEST(ExtendedFormat, StoredSquareRootIsRoundedTwice) {
   // The root of this double, rounded to 64 bits and then to 53, differs
   // from the root rounded once.
-  const double twice = static_cast<double>(sqrt(Extended(std::bit_cast<double>(0x3FF0000000000003ull))));
+  const double twice =
+      static_cast<double>(sqrt(Extended(std::bit_cast<double>(0x3FF0000000000003ull))));
   EXPECT_NE(bitsOf(twice), bitsOf(std::sqrt(std::bit_cast<double>(0x3FF0000000000003ull))));
 }
 
 TEST(ExtendedFormat, InvalidOperationsGiveTheNegativeDefaultNaN) {
   const Extended inf(std::numeric_limits<double>::infinity());
   const Extended zero(0.0);
-  for (const Extended result : {zero / zero, inf - inf, zero * inf, inf / inf, sqrt(Extended(-2.0))}) {
+  for (const Extended result :
+       {zero / zero, inf - inf, zero * inf, inf / inf, sqrt(Extended(-2.0))}) {
     EXPECT_EQ(result.signExponent(), 0xFFFF);
     EXPECT_EQ(result.significand(), 0xC000000000000000);
     EXPECT_EQ(bitsOf(static_cast<double>(result)), 0xFFF8000000000000);
@@ -383,9 +391,9 @@ TEST(ExtendedFormat, StoresOverflowAndUnderflowAsDoublesDo) {
   EXPECT_EQ(static_cast<double>(Extended(max) * 2.0), std::numeric_limits<double>::infinity());
   EXPECT_EQ(static_cast<double>(Extended(max) * 2.0 / 4.0), max / 2);
   const double tiny = std::numeric_limits<double>::denorm_min();
-  EXPECT_EQ(static_cast<double>(Extended(tiny) / 2.0), 0.0);           // a tie, to even
-  EXPECT_EQ(static_cast<double>(Extended(tiny) * 1.5), 2 * tiny);      // a tie, to even
-  EXPECT_EQ(static_cast<double>(Extended(tiny) / 4.0 * 4.0), tiny);    // exact in the format
+  EXPECT_EQ(static_cast<double>(Extended(tiny) / 2.0), 0.0);         // a tie, to even
+  EXPECT_EQ(static_cast<double>(Extended(tiny) * 1.5), 2 * tiny);    // a tie, to even
+  EXPECT_EQ(static_cast<double>(Extended(tiny) / 4.0 * 4.0), tiny);  // exact in the format
 }
 
 TEST(ExtendedFormat, TruncatesTowardsZeroOrGivesTheIndefiniteInteger) {

@@ -12,47 +12,26 @@
 
 #include "temp_dir.h"
 #include "twostars.h"
+#include "varied_states.h"
 
 namespace {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void place(const ReferenceBody& body, Vector& position, Vector& velocity) {
-  position = {body.x, body.y, body.z, body.m};
-  velocity = {body.vx, body.vy, body.vz, 0};
+ReferenceBody reference(const InitialBody& body) {
+  return {body.x, body.y, body.z, body.vx, body.vy, body.vz, body.m};
 }
 
 TEST(X87Reference, AgreesBitForBitWithTheRecord) {
-  const struct {
-    ReferenceBody star1, star2, planet;
-  } cases[] = {
-      {{-1.5, 0, 0, 0, 1.1, 1, 2.4e18},
-       {1.8, 0, 0, 0, -1.32231, 1, 2e18},
-       {-0.5, 1, 0, 0, -0.2828427, 0.2828427, 0.0002}},
-      {{-1, 0.3, 0.1, 0.2, 1.3, -0.4, 3e18},
-       {2.1, -0.2, 0.7, -0.1, -1.1, 0.3, 1.7e18},
-       {0.4, 1.9, -0.6, 0.9, -0.3, 0.2, 1e-3}},
-      {{0.1, 0.2, 0.3, 0.01, 0.02, 0.03, 1e17},
-       {5, -4, 3, -0.02, 0.01, 0, 9e17},
-       {-7, 8, 9, 0.3, 0.3, -0.3, 5}},
-      {{-2.75, 1e-3, -1e-3, 0, 1.5, 0.5, 2.5e18},
-       {2.75, -1e-3, 1e-3, 0, -1.5, 0.5, 2.5e18},
-       {0, 0.5, 0.25, 1.7, 0, 0, 7e-7}},
-  };
-  for (const auto& c : cases) {
+  for (const InitialState& state : kVariedStates) {
     const TempDir dir;
     const WorkingDirectory inDir(dir.path());
     TWOSTARS system;
-    place(c.star1, system.S1, system.VS1);
-    place(c.star2, system.S2, system.VS2);
-    place(c.planet, system.P, system.VP);
-    // The start step uses the distances of the initial positions, which the
-    // constructor works out only for its own; a force evaluation brings them
-    // up to date for the placed bodies.
-    system.changeforce();
+    place(state, system);
     system.Verle();
 
-    ReferenceBody star1 = c.star1, star2 = c.star2, planet = c.planet;
+    ReferenceBody star1 = reference(state.star1), star2 = reference(state.star2),
+                  planet = reference(state.planet);
     EXPECT_EQ(referenceRun(&star1, &star2, &planet), 399);
     const double expected[] = {star1.x, star1.y,  star1.z,  star2.x, star2.y,
                                star2.z, planet.x, planet.y, planet.z};
