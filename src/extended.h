@@ -21,7 +21,7 @@
 // An expression is evaluated in the format as soon as one operand of each
 // operation is an Extended, so a formula starts from Extended operands.
 //
-// A run performs some 75,000 operations and 100,000 conversions, nearly all
+// A run performs some 60,000 operations and 90,000 conversions, nearly all
 // on normal numbers with normal results, so that case is inline below;
 // extended.cpp handles everything else.
 #pragma once
