@@ -217,13 +217,8 @@ double toDoubleSpecial(Extended a) {
   uint64_t significand = u.significand, extra = 0;
   // Below the normal range the significand keeps 53 - (1 - exponent) bits.
   if (exponent <= 0) shiftRightJamming(significand, extra, 1 - exponent);
-  const uint64_t kept = significand >> 11;
-  const uint64_t rounded = kept + (roundsUp(kept, (significand << 53) | (extra != 0)) ? 1 : 0);
-  // A carry out of the kept bits moves into the exponent field by itself.
   const uint64_t exponentField = exponent <= 0 ? 0 : static_cast<uint64_t>(exponent - 1);
-  const uint64_t bits = (exponentField << 52) + rounded;
-  if ((bits >> 52) >= 0x7FF) return std::bit_cast<double>(infinityBits);
-  return std::bit_cast<double>(signBit | bits);
+  return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
 }  // namespace extended_detail
@@ -283,7 +278,7 @@ Extended sqrt(Extended a) {
     square = multiplyWide(root, root);
   }
   // The root is never a tie: it rounds up when the remainder exceeds it.
-  const Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
+  const Wide remainder = subtractWide({high, low}, square);
   const bool up = remainder.high != 0 || remainder.low > root;
   const bool exact = remainder.high == 0 && remainder.low == 0;
   return roundAndPack(false, (power >> 1) + kBias, root, up ? kIntegerBit | 1 : (exact ? 0 : 1));

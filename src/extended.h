@@ -29,7 +29,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "wide.h"
 
@@ -174,6 +173,16 @@ inline bool roundsUp(uint64_t significand, uint64_t extra) {
   return ((extra >> 63) & (static_cast<uint64_t>((extra << 1) != 0) | (significand & 1))) != 0;
 }
 
+// The bits of a double, but for the sign, from its exponent field and a
+// 64-bit significand whose top 53 bits it keeps, rounded to nearest even with
+// the bits below them and sticky, whether any bit beyond those was set. A
+// carry out of the kept bits moves into the exponent field by itself, up to
+// infinity.
+inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool sticky) {
+  const uint64_t kept = significand >> 11;
+  return (exponentField << 52) + kept + roundsUp(kept, (significand << 53) | sticky);
+}
+
 // Rounding in every case, including a carry out of the significand, results
 // below the format's normal range and overflow above it.
 [[gnu::cold]] Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand,
@@ -306,12 +315,9 @@ inline Extended::operator double() const {
   if (!isNormal(*this) || static_cast<unsigned>(exponent - 1) >= 0x7FEu) {
     return toDoubleSpecial(*this);
   }
-  // Round the 64 bits to the top 53; a carry out of them moves into the
-  // exponent field by itself, up to infinity.
-  const uint64_t kept = significand_ >> 11;
-  const uint64_t rounded = kept + (roundsUp(kept, significand_ << 53) ? 1 : 0);
-  const uint64_t bits = (static_cast<uint64_t>(exponent - 1) << 52) + rounded;
-  return std::bit_cast<double>((static_cast<uint64_t>(signOf(*this)) << 63) | bits);
+  return std::bit_cast<double>(
+      (static_cast<uint64_t>(signOf(*this)) << 63) |
+      roundToDouble(static_cast<uint64_t>(exponent - 1), significand_, false));
 }
 
 inline Extended operator+(Extended a, Extended b) {
