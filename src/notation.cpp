@@ -30,7 +30,6 @@ struct Split {
 };
 
 Split split(Wide value, int shift) {
-  const bool inHigh = shift > 64;
   const int bit = shift - 1;  // the first bit below the whole part
   const uint64_t whole = shift >= 64 ? value.high >> (shift - 64)
                                      : (value.high << (64 - shift)) | (value.low >> shift);
@@ -38,15 +37,15 @@ Split split(Wide value, int shift) {
   const int position = bit & 63;
   const bool half = ((word >> position) & 1) != 0;
   const uint64_t belowInWord = word & ((uint64_t{1} << position) - 1);
-  const bool rest = belowInWord != 0 || (inHigh && bit >= 64 && value.low != 0);
+  const bool rest = belowInWord != 0 || (bit >= 64 && value.low != 0);
   return {whole, half, half && rest};
 }
 
-// Fixed notation, as printf's "%.6g" writes it, for a finite value whose
-// magnitude lies between 2^kSmallestPower and 2^kLargestPower; 0 when the
-// rounded value needs scientific notation.
-std::size_t formatFixed(uint64_t bits, char* out) {
-  const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+// Fixed notation, as printf's "%.6g" writes it, for a value with the bits of
+// a double whose magnitude lies between 2^power and 2^(power + 1), power from
+// kSmallestPower to below kLargestPower; 0 when the rounded value needs
+// scientific notation.
+std::size_t formatFixed(uint64_t bits, int power, char* out) {
   const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const int shift = 52 - power;  // the value is significand / 2^shift
   // floor(power * log10(2)): the decimal exponent or one less.
@@ -99,7 +98,7 @@ std::size_t formatNumber(double value, int exponentDigits, char* out) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   if (power >= kSmallestPower && power < kLargestPower) {
-    if (const std::size_t length = formatFixed(bits, out)) return length;
+    if (const std::size_t length = formatFixed(bits, power, out)) return length;
   }
 
   // std::to_chars writes the exponent in at least two digits; with those the
