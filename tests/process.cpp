@@ -13,13 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string executable() {
-  const char* path = std::getenv("TWOSTARS_EXECUTABLE");
-  if (path == nullptr) throw std::runtime_error("TWOSTARS_EXECUTABLE is not set");
-  return fs::absolute(path).string();
-}
-
-[[noreturn]] void runChild(const std::string& program, const fs::path& dir,
+[[noreturn]] void runChild(const std::vector<std::string>& argv, const fs::path& dir,
                            const std::optional<std::string>& printfExponentDigits,
                            const fs::path& out, const fs::path& err) {
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -34,23 +28,38 @@ std::string executable() {
   } else {
     ::unsetenv("PRINTF_EXPONENT_DIGITS");
   }
-  ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
   _exit(127);
 }
 
 }  // namespace
 
-RunResult runTwostars(const fs::path& dir, const std::optional<std::string>& printfExponentDigits) {
-  const std::string program = executable();
+std::string programFromEnvironment(const char* variable) {
+  const char* path = std::getenv(variable);
+  if (path == nullptr) throw std::runtime_error(std::string(variable) + " is not set");
+  return fs::absolute(path).string();
+}
+
+RunResult runProgram(const std::vector<std::string>& argv, const fs::path& dir,
+                     const std::optional<std::string>& printfExponentDigits,
+                     const std::optional<fs::path>& stdoutPath) {
   const TempDir capture;
-  const fs::path out = capture.path() / "stdout";
+  const fs::path out = stdoutPath.value_or(capture.path() / "stdout");
   const fs::path err = capture.path() / "stderr";
 
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) runChild(program, dir, printfExponentDigits, out, err);
+  if (child == 0) runChild(argv, dir, printfExponentDigits, out, err);
 
   int status = 0;
   if (::waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
-  return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+  return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   stdoutPath ? std::string() : readFile(out), readFile(err)};
+}
+
+RunResult runTwostars(const fs::path& dir, const std::optional<std::string>& printfExponentDigits) {
+  return runProgram({programFromEnvironment("TWOSTARS_EXECUTABLE")}, dir, printfExponentDigits);
 }
