@@ -1,0 +1,54 @@
+// twostars-check: sets the converged paths of the run's system beside the
+// paths in a run's files and says where they part.
+#include <cstdio>
+#include <variant>
+
+#include "comparison.h"
+#include "options.h"
+#include "reference_files.h"
+#include "report.h"
+#include "run_files.h"
+
+namespace {
+
+// As cmp and diff have them.
+constexpr int kNoDeparture = 0;
+constexpr int kDeparts = 1;
+constexpr int kTrouble = 2;
+
+int check(const CheckOptions& options) {
+  const ThreeBodies system = initialStateOfTheRun();
+  const Paths run = readRunFiles(options.dir);
+  const Comparison comparison = compare(system, run, options.tolerance);
+  const std::filesystem::path referenceDir = std::filesystem::path(options.dir) / "reference";
+  writeReferenceFiles(options.dir, comparison.reference.paths);
+  if (options.tsv) {
+    printTsv(stdout, comparison);
+  } else {
+    printReport(stdout, comparison, referenceDir.string());
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "twostars-check: cannot write the report to standard output\n");
+    return kTrouble;
+  }
+  return comparison.anyDeparts() ? kDeparts : kNoDeparture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parseOptions(argc, argv);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "twostars-check: %s (usage: %s; see twostars-check --help)\n",
+                 error->message.c_str(), kUsage);
+    return kTrouble;
+  }
+  try {
+    return check(std::get<CheckOptions>(parsed));
+  } catch (const RunFileError& error) {
+    std::fprintf(stderr, "twostars-check: %s\n", error.what());
+  } catch (const ReferenceWriteError& error) {
+    std::fprintf(stderr, "twostars-check: cannot write %s\n", error.what());
+  }
+  return kTrouble;
+}
