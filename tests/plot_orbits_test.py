@@ -14,6 +14,7 @@ import zlib
 
 SCRIPT = os.environ.get("PLOT_ORBITS", "")
 PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
+CHECKER = os.environ.get("TWOSTARS_CHECK_EXECUTABLE", "")
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
 COLOURS = {"Star 1": (0xE6, 0x9F, 0x00), "Star 2": (0x00, 0x72, 0xB2), "Planet": (0x00, 0x9E, 0x73)}
 
@@ -138,10 +139,18 @@ class PlotOrbits(unittest.TestCase):
     def setUpClass(cls):
         cls.run_dir = tempfile.mkdtemp(prefix="plot-orbits-run-")
         subprocess.run([PROGRAM], cwd=cls.run_dir, check=True)
+        # The run's files and the converged paths beside them.
+        cls.checked_dir = tempfile.mkdtemp(prefix="plot-orbits-checked-")
+        for name in FILES:
+            shutil.copy(os.path.join(cls.run_dir, name), cls.checked_dir)
+        if CHECKER:
+            checked = subprocess.run([CHECKER, cls.checked_dir], capture_output=True)
+            assert checked.returncode == 1, checked.stderr
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.run_dir)
+        shutil.rmtree(cls.checked_dir)
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="plot-orbits-")
@@ -180,6 +189,59 @@ class PlotOrbits(unittest.TestCase):
         for body, colour in COLOURS.items():
             self.assertIn(colour, frame_colours(frames[-1]), body)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(FILES + ("orbits.gif", "orbits.png")))
+
+    def needs_checker(self):
+        if not CHECKER:
+            self.skipTest("twostars-check is not built")
+
+    def test_the_converged_paths_are_drawn_beside_the_run(self):
+        self.needs_checker()
+        self.copy_run()
+        self.assertEqual(self.plot().returncode, 0)
+        alone = self.read("orbits.png"), self.read("orbits.gif")
+        shutil.copytree(os.path.join(self.checked_dir, "reference"),
+                        os.path.join(self.dir, "reference"))
+        result = self.plot()
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        both = self.read("orbits.png"), self.read("orbits.gif")
+        self.assertNotEqual(both[0], alone[0])
+        self.assertNotEqual(both[1], alone[1])
+        _, _, colours = png_pixels(both[0])
+        for body, colour in COLOURS.items():
+            self.assertIn(colour, colours, body)
+        _, _, frames = gif_frames(both[1])
+        for body, colour in COLOURS.items():
+            self.assertIn(colour, frame_colours(frames[-1]), body)
+
+    def test_a_broken_reference_is_refused_like_the_runs_files(self):
+        def bad_line(lines):
+            lines[4] = b"%20s%20s%20s" % (b"x", b"0", b"0")
+            return lines
+
+        self.needs_checker()
+        cases = [
+            ("Planet.txt", bad_line, "reference/Planet.txt:5: not a number: x"),
+            ("Star2.txt", lambda lines: None, "reference/Star2.txt: no such file"),
+        ]
+        for name, damage, message in cases:
+            with self.subTest(message):
+                directory = tempfile.mkdtemp(prefix="plot-orbits-reference-", dir=self.dir)
+                for other in FILES:
+                    shutil.copy(os.path.join(self.run_dir, other), directory)
+                reference = os.path.join(directory, "reference")
+                shutil.copytree(os.path.join(self.checked_dir, "reference"), reference)
+                with open(os.path.join(reference, name), "rb") as f:
+                    lines = damage(f.read().split(b"\n")[:-1])
+                os.remove(os.path.join(reference, name))
+                if lines is not None:
+                    with open(os.path.join(reference, name), "wb") as f:
+                        f.write(b"".join(line + b"\n" for line in lines))
+                result = self.plot(directory)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr,
+                                 "plot-orbits: %s\n" % os.path.join(directory, message))
+                self.assertFalse(os.path.exists(os.path.join(directory, "orbits.png")))
+                self.assertFalse(os.path.exists(os.path.join(directory, "orbits.gif")))
 
     def test_line_ends_and_exponent_digits_do_not_change_the_pictures(self):
         # One value in exponent notation, with three digits and with two.
