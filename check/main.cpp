@@ -28,7 +28,7 @@ int check(const CheckOptions& options) {
     printReport(stdout, comparison, referenceDir.string());
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "twostars-check: cannot write the report to standard output\n");
+    std::fprintf(stderr, "%s: cannot write the report to standard output\n", kCheckCommand.name);
     return kTrouble;
   }
   return comparison.anyDeparts() ? kDeparts : kNoDeparture;
@@ -39,16 +39,15 @@ int check(const CheckOptions& options) {
 int main(int argc, char** argv) {
   const auto parsed = parseOptions(argc, argv);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(stderr, "twostars-check: %s (usage: %s; see twostars-check --help)\n",
-                 error->message.c_str(), kUsage);
-    return kTrouble;
+    return reportUsageError(kCheckCommand, error->problem);
   }
+  if (const auto* answer = std::get_if<Answer>(&parsed)) return printAnswer(kCheckCommand, *answer);
   try {
     return check(std::get<CheckOptions>(parsed));
   } catch (const RunFileError& error) {
-    std::fprintf(stderr, "twostars-check: %s\n", error.what());
+    std::fprintf(stderr, "%s: %s\n", kCheckCommand.name, error.what());
   } catch (const ReferenceWriteError& error) {
-    std::fprintf(stderr, "twostars-check: cannot write %s\n", error.what());
+    std::fprintf(stderr, "%s: cannot write %s\n", kCheckCommand.name, error.what());
   }
   return kTrouble;
 }

@@ -14,13 +14,17 @@ bool parseTolerance(std::string_view text, double& value) {
 
 }  // namespace
 
-std::variant<CheckOptions, UsageError> parseOptions(int argc, const char* const* argv) {
+std::variant<CheckOptions, Answer, UsageError> parseOptions(int argc, const char* const* argv) {
   CheckOptions options;
   bool haveDir = false, optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--help") {
+      return Answer::help;
+    } else if (!optionsEnded && arg == "--version") {
+      return Answer::version;
     } else if (!optionsEnded && arg == "--tsv") {
       options.tsv = true;
     } else if (!optionsEnded && (arg == "--tolerance" || arg.starts_with("--tolerance="))) {
@@ -35,10 +39,8 @@ std::variant<CheckOptions, UsageError> parseOptions(int argc, const char* const*
         return UsageError{"--tolerance: '" + std::string(value) +
                           "' is not a positive finite number"};
       }
-    } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-      return UsageError{"unknown option '" + std::string(arg) + "'"};
-    } else if (haveDir) {
-      return UsageError{"unexpected argument '" + std::string(arg) + "'"};
+    } else if (haveDir || (!optionsEnded && arg.size() > 1 && arg.front() == '-')) {
+      return UsageError{argumentProblem(std::string(arg))};
     } else {
       options.dir = arg;
       haveDir = true;

@@ -1,4 +1,4 @@
-"""scripts/plot-orbits on the files of a real run and on broken ones.
+"""twostars-plot on the files of a real run and on broken ones.
 
 Needs gnuplot; without it the tests report themselves skipped (exit 77).
 """
@@ -12,7 +12,7 @@ import tempfile
 import unittest
 import zlib
 
-SCRIPT = os.environ.get("PLOT_ORBITS", "")
+SCRIPT = os.environ.get("TWOSTARS_PLOT", "")
 PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
 CHECKER = os.environ.get("TWOSTARS_CHECK_EXECUTABLE", "")
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
@@ -137,10 +137,10 @@ def frame_colours(frame):
 class PlotOrbits(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.run_dir = tempfile.mkdtemp(prefix="plot-orbits-run-")
+        cls.run_dir = tempfile.mkdtemp(prefix="twostars-plot-run-")
         subprocess.run([PROGRAM], cwd=cls.run_dir, check=True)
         # The run's files and the converged paths beside them.
-        cls.checked_dir = tempfile.mkdtemp(prefix="plot-orbits-checked-")
+        cls.checked_dir = tempfile.mkdtemp(prefix="twostars-plot-checked-")
         for name in FILES:
             shutil.copy(os.path.join(cls.run_dir, name), cls.checked_dir)
         if CHECKER:
@@ -153,7 +153,7 @@ class PlotOrbits(unittest.TestCase):
         shutil.rmtree(cls.checked_dir)
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="plot-orbits-")
+        self.dir = tempfile.mkdtemp(prefix="twostars-plot-")
         self.addCleanup(shutil.rmtree, self.dir)
 
     def lines(self, name):
@@ -225,7 +225,7 @@ class PlotOrbits(unittest.TestCase):
         ]
         for name, damage, message in cases:
             with self.subTest(message):
-                directory = tempfile.mkdtemp(prefix="plot-orbits-reference-", dir=self.dir)
+                directory = tempfile.mkdtemp(prefix="twostars-plot-reference-", dir=self.dir)
                 for other in FILES:
                     shutil.copy(os.path.join(self.run_dir, other), directory)
                 reference = os.path.join(directory, "reference")
@@ -239,7 +239,7 @@ class PlotOrbits(unittest.TestCase):
                 result = self.plot(directory)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr,
-                                 "plot-orbits: %s\n" % os.path.join(directory, message))
+                                 "twostars-plot: %s\n" % os.path.join(directory, message))
                 self.assertFalse(os.path.exists(os.path.join(directory, "orbits.png")))
                 self.assertFalse(os.path.exists(os.path.join(directory, "orbits.gif")))
 
@@ -266,7 +266,7 @@ class PlotOrbits(unittest.TestCase):
         self.write("Planet.txt", planet)
         result = self.plot()
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stderr, "plot-orbits: warning: left out 3 records holding inf or nan"
+        self.assertEqual(result.stderr, "twostars-plot: warning: left out 3 records holding inf or nan"
                                         " (Star1.txt 1, Planet.txt 2)\n")
         self.assertTrue(os.path.exists(os.path.join(self.dir, "orbits.gif")))
 
@@ -293,7 +293,7 @@ class PlotOrbits(unittest.TestCase):
         ]
         for name, damage, message in cases:
             with self.subTest(message):
-                directory = tempfile.mkdtemp(prefix="plot-orbits-broken-", dir=self.dir)
+                directory = tempfile.mkdtemp(prefix="twostars-plot-broken-", dir=self.dir)
                 for other in FILES:
                     lines = self.lines(other)
                     if other == name:
@@ -306,7 +306,7 @@ class PlotOrbits(unittest.TestCase):
                 result = self.plot(directory)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertEqual(result.stderr,
-                                 "plot-orbits: %s\n" % os.path.join(directory, message))
+                                 "twostars-plot: %s\n" % os.path.join(directory, message))
                 self.assertFalse(os.path.exists(os.path.join(directory, "orbits.gif")))
                 with open(os.path.join(directory, "orbits.png"), "rb") as f:
                     self.assertEqual(f.read(), b"an earlier picture")
