@@ -1,19 +1,12 @@
 #include "trajectory_file.h"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "file_calls.h"
 #include "trajectory_record.h"
 
 namespace {
@@ -28,7 +21,7 @@ struct FailedFiles {
 
 FailedFiles failed;
 
-bool hasFailedBefore(const char* filename) {
+bool hasFailed(const char* filename) {
   for (int i = 0; i < failed.count; ++i) {
     if (std::strcmp(failed.names[i], filename) == 0) return true;
   }
@@ -36,65 +29,54 @@ bool hasFailedBefore(const char* filename) {
 }
 
 void reportFailure(const char* filename, int error) {
-  if (hasFailedBefore(filename)) return;
   if (failed.count < FailedFiles::kCapacity) failed.names[failed.count++] = filename;
   std::fprintf(stderr, "twostars: cannot write %s: %s\n", filename, std::strerror(error));
 }
 
-// The platform's file calls. A file is opened in text mode, so that "\n"
-// ends a line as the platform's text files do: CR LF on Windows.
-#ifdef _WIN32
-constexpr int kTruncate = _O_TRUNC;
-constexpr int kAppend = _O_APPEND;
-int openFile(const char* filename, int mode) {
-  return ::_open(filename, _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT | mode,
-                 _S_IREAD | _S_IWRITE);
-}
-long writeSome(int fd, const char* data, std::size_t size) {
-  return ::_write(fd, data, static_cast<unsigned>(size));
-}
-int closeFile(int fd) { return ::_close(fd); }
-#else
-constexpr int kTruncate = O_TRUNC;
-constexpr int kAppend = O_APPEND;
-int openFile(const char* filename, int mode) {
-  return ::open(filename, O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0666);
-}
-long writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-int closeFile(int fd) { return ::close(fd); }
-#endif
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const long written = writeSome(fd, data, size);
+// Writes all of data, resuming after a short write and after a signal;
+// false with errno set when the system refuses. stored counts the bytes of
+// data that went to the file.
+bool writeAll(int fd, const char* data, std::size_t size, std::size_t& stored) {
+  stored = 0;
+  while (stored < size) {
+    const long written = writeSome(fd, data + stored, size - stored);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     // A text-mode write may count the carriage returns it adds.
-    const std::size_t count = std::min(static_cast<std::size_t>(written), size);
-    data += count;
-    size -= count;
+    stored += std::min(static_cast<std::size_t>(written), size - stored);
   }
   return true;
 }
 
-// Opens with the given mode, writes size bytes of data and closes; a failure
-// of any of the three is reported.
-void writeFile(const char* filename, int mode, const char* data, std::size_t size) {
-  const int fd = openFile(filename, mode);
+// Writes a record whole or, cutting the file back, not at all; the system's
+// error, or 0. Its one line end is its last byte, so a part of it is stored
+// as it stands even in text mode, and the file less that part is the file
+// as it was.
+int writeWhole(int fd, const char* data, std::size_t size) {
+  std::size_t stored;
+  if (writeAll(fd, data, size, stored)) return 0;
+  const int error = errno;
+  if (stored > 0) {
+    const long long length = fileLength(fd);
+    if (length >= 0) truncateFile(fd, length - static_cast<long long>(stored));
+  }
+  return error;
+}
+
+// Opens the file, writes size bytes of data unless it is empty, and closes
+// it; the first failure of any of these is reported.
+void writeFile(const char* filename, int (*open)(const char*), const char* data, std::size_t size) {
+  if (hasFailed(filename)) return;
+  const int fd = open(filename);
   if (fd < 0) {
     reportFailure(filename, errno);
     return;
   }
-  const bool written = writeAll(fd, data, size);
-  const int writeError = written ? 0 : errno;
-  const bool closed = closeFile(fd) == 0;
-  if (!written) {
-    reportFailure(filename, writeError);
-  } else if (!closed) {
-    reportFailure(filename, errno);
-  }
+  int error = size > 0 ? writeWhole(fd, data, size) : 0;
+  if (closeFile(fd) != 0 && error == 0) error = errno;
+  if (error != 0) reportFailure(filename, error);
 }
 
 int exponentDigits() {
@@ -104,11 +86,11 @@ int exponentDigits() {
 
 }  // namespace
 
-void emptyTrajectoryFile(const char* filename) { writeFile(filename, kTruncate, nullptr, 0); }
+void emptyTrajectoryFile(const char* filename) { writeFile(filename, openTruncating, nullptr, 0); }
 
 void appendTrajectoryRecord(const char* filename, double x, double y, double z) {
   const TrajectoryRecord record = formatRecord(x, y, z, exponentDigits());
-  writeFile(filename, kAppend, record.text, kRecordLength);
+  writeFile(filename, openAppending, record.text, kRecordLength);
 }
 
 bool anyTrajectoryFileFailed() { return failed.count > 0; }

@@ -277,8 +277,10 @@ TEST(CheckCommand, ReportsAReferenceThatCannotBeWritten) {
   if (fs::exists("/dev/full")) {
     const TempDir dir;
     copyRun(dir.path());
-    const RunResult result = runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")},
-                                        dir.path(), std::nullopt, fs::path("/dev/full"));
+    RunSettings toFullDevice;
+    toFullDevice.standardOutput = fs::path("/dev/full");
+    const RunResult result =
+        runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path(), toFullDevice);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.standardError, "twostars-check: cannot write the report to standard output\n");
   }

@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void runChild(const std::vector<std::string>& argv, const fs::path& dir,
-                           const std::optional<std::string>& printfExponentDigits,
-                           const fs::path& out, const fs::path& err) {
+                           const RunSettings& settings, const fs::path& out, const fs::path& err) {
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int nullFd = ::open("/dev/null", O_RDONLY);
@@ -23,16 +22,28 @@ namespace {
       ::dup2(errFd, 2) < 0 || ::chdir(dir.c_str()) != 0) {
     _exit(127);
   }
-  if (printfExponentDigits) {
-    ::setenv("PRINTF_EXPONENT_DIGITS", printfExponentDigits->c_str(), 1);
+  if (settings.printfExponentDigits) {
+    ::setenv("PRINTF_EXPONENT_DIGITS", settings.printfExponentDigits->c_str(), 1);
   } else {
     ::unsetenv("PRINTF_EXPONENT_DIGITS");
+  }
+  for (const std::string& variable : settings.environment) {
+    const std::size_t equals = variable.find('=');
+    ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
   }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   ::execv(args[0], args.data());
   _exit(127);
+}
+
+pid_t start(const std::vector<std::string>& argv, const fs::path& dir, const RunSettings& settings,
+            const fs::path& out, const fs::path& err) {
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) runChild(argv, dir, settings, out, err);
+  return child;
 }
 
 }  // namespace
@@ -44,22 +55,23 @@ std::string programFromEnvironment(const char* variable) {
 }
 
 RunResult runProgram(const std::vector<std::string>& argv, const fs::path& dir,
-                     const std::optional<std::string>& printfExponentDigits,
-                     const std::optional<fs::path>& stdoutPath) {
+                     const RunSettings& settings) {
   const TempDir capture;
-  const fs::path out = stdoutPath.value_or(capture.path() / "stdout");
+  const fs::path out = settings.standardOutput.value_or(capture.path() / "stdout");
   const fs::path err = capture.path() / "stderr";
-
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) runChild(argv, dir, printfExponentDigits, out, err);
-
+  const pid_t child = start(argv, dir, settings, out, err);
   int status = 0;
   if (::waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
   return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                   stdoutPath ? std::string() : readFile(out), readFile(err)};
+                   settings.standardOutput ? std::string() : readFile(out), readFile(err)};
+}
+
+pid_t startProgram(const std::vector<std::string>& argv, const fs::path& dir,
+                   const RunSettings& settings) {
+  return start(argv, dir, settings, "/dev/null", "/dev/null");
 }
 
 RunResult runTwostars(const fs::path& dir, const std::optional<std::string>& printfExponentDigits) {
-  return runProgram({programFromEnvironment("TWOSTARS_EXECUTABLE")}, dir, printfExponentDigits);
+  return runProgram({programFromEnvironment("TWOSTARS_EXECUTABLE")}, dir,
+                    RunSettings{printfExponentDigits, {}, std::nullopt});
 }

@@ -1,6 +1,8 @@
 // Runs the built programs as a user would, in a directory of the test's.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +18,24 @@ struct RunResult {
 // environment.
 std::string programFromEnvironment(const char* variable);
 
-// Runs argv[0] with the arguments argv in dir, with no input, with
-// PRINTF_EXPONENT_DIGITS set to the given value or unset, and waits for it.
-// Standard output goes to stdoutPath instead of being captured, when given.
+struct RunSettings {
+  // PRINTF_EXPONENT_DIGITS, or unset.
+  std::optional<std::string> printfExponentDigits;
+  // Further variables, each "NAME=VALUE".
+  std::vector<std::string> environment;
+  // Where standard output goes instead of being captured.
+  std::optional<std::filesystem::path> standardOutput;
+};
+
+// Runs argv[0] with the arguments argv in dir, with no input, and waits for
+// it.
 RunResult runProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                     const std::optional<std::string>& printfExponentDigits = std::nullopt,
-                     const std::optional<std::filesystem::path>& stdoutPath = std::nullopt);
+                     const RunSettings& settings = {});
+
+// Starts argv[0] with the arguments argv in dir, its output discarded, and
+// returns at once with its process id.
+pid_t startProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                   const RunSettings& settings = {});
 
 // Runs the twostars executable (named by TWOSTARS_EXECUTABLE) in dir.
 RunResult runTwostars(const std::filesystem::path& dir,
