@@ -97,35 +97,6 @@ Extended canonical(Extended a) {
   return roundAndPack(u.sign, u.exponent, u.significand, 0);
 }
 
-// The smallest integer whose square reaches (top + 1) * 2^55, for each top
-// nine bits of a value of at least 2^62: a root from above to eight bits.
-constexpr auto kSquareRootSeeds = [] {
-  std::array<uint64_t, 384> seeds{};
-  for (uint64_t top = 128; top < 512; ++top) {
-    uint64_t low = 0, high = uint64_t{1} << 32;
-    while (low < high) {
-      const uint64_t middle = (low + high) / 2;
-      if (middle * middle / 2 >= (top + 1) << 54) {
-        high = middle;
-      } else {
-        low = middle + 1;
-      }
-    }
-    seeds[top - 128] = low;
-  }
-  return seeds;
-}();
-
-// At least the largest integer whose square does not exceed value, for value
-// of at least 2^62, and at most one more: a seed from the table, and two
-// steps of Newton's iteration, which stay above the root while each doubles
-// the good bits.
-uint64_t squareRootFloorOrAbove(uint64_t value) {
-  uint64_t root = kSquareRootSeeds[(value >> 55) - 128];
-  for (int step = 0; step < 2; ++step) root = (root + value / root) >> 1;
-  return root;
-}
-
 }  // namespace
 
 Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint64_t extra) {
@@ -221,6 +192,15 @@ double toDoubleSpecial(Extended a) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
+Extended squareRootSpecial(Extended a) {
+  if (isUnsupported(a)) return defaultNaN();
+  if (isNaN(a)) return quieted(a);
+  if (isZero(a)) return a;
+  if (signOf(a)) return defaultNaN();
+  if (isInfinity(a)) return a;
+  return squareRootFinite(unpack(a));
+}
+
 }  // namespace extended_detail
 
 using namespace extended_detail;
@@ -246,40 +226,4 @@ int Extended::truncated() const {
                                          : static_cast<int>(uint64_t{0} - magnitude);
   }
   return magnitude >= uint64_t{1} << 31 ? kIntegerIndefinite : static_cast<int>(magnitude);
-}
-
-Extended sqrt(Extended a) {
-  if (isUnsupported(a)) return defaultNaN();
-  if (isNaN(a)) return quieted(a);
-  if (isZero(a)) return a;
-  if (signOf(a)) return defaultNaN();
-  if (isInfinity(a)) return a;
-  const Unpacked u = unpack(a);
-  // With an even power of two the root's significand is that of
-  // significand * 2^63, with an odd one that of significand * 2^64.
-  const int power = u.exponent - kBias;
-  const bool even = (power & 1) == 0;
-  const uint64_t high = even ? u.significand >> 1 : u.significand;
-  const uint64_t low = even ? u.significand << 63 : 0;
-
-  // One step of Newton's iteration from above, from the root of the top half,
-  // which is good to 32 bits, leaves the root at most a few units high; the
-  // square settles it.
-  const uint64_t top = squareRootFloorOrAbove(high);
-  uint64_t root = top >= 0xFFFFFFFF ? ~uint64_t{0} : (top + 1) << 32;
-  if (high < root) {
-    uint64_t unused;
-    const uint64_t quotient = divideWide(high, low, root, unused);
-    root = (root >> 1) + (quotient >> 1) + (root & quotient & 1);
-  }
-  Wide square = multiplyWide(root, root);
-  while (square.high > high || (square.high == high && square.low > low)) {
-    --root;
-    square = multiplyWide(root, root);
-  }
-  // The root is never a tie: it rounds up when the remainder exceeds it.
-  const Wide remainder = subtractWide({high, low}, square);
-  const bool up = remainder.high != 0 || remainder.low > root;
-  const bool exact = remainder.high == 0 && remainder.low == 0;
-  return roundAndPack(false, (power >> 1) + kBias, root, up ? kIntegerBit | 1 : (exact ? 0 : 1));
 }

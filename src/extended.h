@@ -95,50 +95,37 @@ struct Unpacked {
 
 inline Unpacked unpackNormal(Extended a) { return {signOf(a), exponentOf(a), a.significand()}; }
 
-// chosen ? a : b, computed without a branch: the operands' order is as hard
-// to predict as a coin toss.
-inline uint64_t select(bool chosen, uint64_t a, uint64_t b) {
-  return b ^ ((a ^ b) & (uint64_t{0} - static_cast<uint64_t>(chosen)));
-}
-inline int select(bool chosen, int a, int b) {
-  return static_cast<int>(select(chosen, static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
+// Both normal, tested at once: the operations' common case.
+inline bool bothNormal(Extended a, Extended b) {
+  const unsigned ea = static_cast<unsigned>(exponentOf(a) - 1);
+  const unsigned eb = static_cast<unsigned>(exponentOf(b) - 1);
+  return ((ea < unsigned{kMaxExponent - 1}) & (eb < unsigned{kMaxExponent - 1}) &
+          ((a.significand() & b.significand()) >> 63)) != 0;
 }
 
-// 2^64 * (255 - i) / (257 + i), rounded down: the reciprocal of a divisor
-// whose top nine bits are 256 + i, less 2^64, to 16 bits and from below.
+// floor((2^19 - 3 * 2^8) / d9) for the top nine bits d9 = 256 + i of a
+// divisor: its reciprocal to 11 bits, from below.
 inline constexpr auto kReciprocalSeeds = [] {
   std::array<uint16_t, 256> seeds{};
-  for (unsigned i = 0; i < 256; ++i)
-    seeds[i] = static_cast<uint16_t>(65536 * (255 - i) / (257 + i));
+  for (unsigned i = 0; i < 256; ++i) seeds[i] = static_cast<uint16_t>((524288 - 768) / (256 + i));
   return seeds;
 }();
 
 // floor((2^128 - 1) / divisor) - 2^64 for a divisor with its top bit set,
-// found without a division: a seed of 8 good bits, three steps of Newton's
-// iteration from below, each doubling the good bits, and a final settling.
+// without a division: Moller and Granlund's reciprocal, from the seed by two
+// steps of Newton's iteration on parts of the divisor, one on all of it, and
+// an exact last step.
 inline uint64_t reciprocal(uint64_t divisor) {
-  uint64_t v = uint64_t{kReciprocalSeeds[(divisor >> 55) - 256]} << 48;
-  // residual = 2^128 - (2^64 + v) * divisor, never negative from below.
-  const auto residual = [divisor](uint64_t v) {
-    return subtractWide({uint64_t{0} - divisor, 0}, multiplyWide(v, divisor));
-  };
-  for (int step = 0; step < 3; ++step) {
-    const uint64_t e = residual(v).high;
-    v += e + multiplyWide(v, e).high;
-  }
-  // The estimate is now at most a few units low, mostly one or none: two
-  // settling steps without branches, then any rare further ones.
-  Wide rest = subtractWide(residual(v), {0, 1});
-  for (int step = 0; step < 2; ++step) {
-    const uint64_t more = rest.high != 0 || rest.low >= divisor;
-    v += more;
-    rest = subtractWide(rest, {0, divisor & (uint64_t{0} - more)});
-  }
-  while (rest.high != 0 || rest.low >= divisor) {
-    ++v;
-    rest = subtractWide(rest, {0, divisor});
-  }
-  return v;
+  const uint64_t d40 = (divisor >> 24) + 1;
+  const uint64_t v0 = kReciprocalSeeds[(divisor >> 55) - 256];
+  const uint64_t v1 = (v0 << 11) - ((v0 * v0 * d40) >> 40) - 1;
+  const uint64_t v2 = (v1 << 13) + ((v1 * ((uint64_t{1} << 60) - v1 * d40)) >> 47);
+  const uint64_t odd = uint64_t{0} - (divisor & 1);
+  const uint64_t d63 = (divisor >> 1) + (divisor & 1);
+  const uint64_t e = ((v2 & odd) >> 1) - v2 * d63;
+  const uint64_t v3 = (v2 << 31) + (multiplyWide(v2, e).high >> 1);
+  const Wide last = addWide(multiplyWide(v3, divisor), {0, divisor});
+  return v3 - last.high - divisor;
 }
 
 // high:low divided by divisor, which has its top bit set and exceeds high, so
@@ -217,48 +204,35 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   }
 }
 
-inline Extended addMagnitudes(Unpacked a, Unpacked b) {
-  const bool swap = a.exponent < b.exponent;
-  const int exponent = select(swap, b.exponent, a.exponent);
-  const uint64_t larger = select(swap, b.significand, a.significand);
-  uint64_t smaller = select(swap, a.significand, b.significand), extra;
-  align(smaller, extra, exponent - select(swap, a.exponent, b.exponent));
-  const uint64_t sum = larger + smaller;
-  // A carry out of the sum shifts it right by one, into extra.
-  const uint64_t carry = sum < smaller;
-  const uint64_t extraShifted = (sum << 63) | (extra >> 1) | (extra & 1);
-  return roundAndPack(a.sign, exponent + static_cast<int>(carry),
-                      select(carry != 0, (sum >> 1) | kIntegerBit, sum),
-                      select(carry != 0, extraShifted, extra));
-}
-
-// a - b for the magnitudes of opposite-signed operands; an exact cancellation
-// is +0, as rounding to nearest makes it.
-inline Extended subtractMagnitudes(Unpacked a, Unpacked b) {
-  if (a.exponent == b.exponent && a.significand == b.significand) return pack(false, 0, 0);
+// a + b for finite nonzero operands. The larger magnitude gives the result
+// its sign, and the smaller is shifted to line up with it.
+inline Extended addFinite(Unpacked a, Unpacked b) {
   const bool swap =
       a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
-  const bool sign = swap ? b.sign : a.sign;
-  const int exponent = select(swap, b.exponent, a.exponent);
-  const uint64_t larger = select(swap, b.significand, a.significand);
-  uint64_t smaller = select(swap, a.significand, b.significand), extra;
-  align(smaller, extra, exponent - select(swap, a.exponent, b.exponent));
-  uint64_t high = larger - smaller - (extra != 0);
+  const Unpacked larger = swap ? b : a, smaller = swap ? a : b;
+  uint64_t aligned = smaller.significand, extra;
+  align(aligned, extra, larger.exponent - smaller.exponent);
+  if (larger.sign == smaller.sign) {
+    const uint64_t sum = larger.significand + aligned;
+    if (sum >= aligned) return roundAndPack(larger.sign, larger.exponent, sum, extra);
+    // A carry out of the sum shifts it right by one, into extra.
+    return roundAndPack(larger.sign, larger.exponent + 1, (sum >> 1) | kIntegerBit,
+                        (sum << 63) | (extra >> 1) | (extra & 1));
+  }
+  // An exact cancellation is +0, as rounding to nearest makes it.
+  if (aligned == larger.significand && extra == 0) return pack(false, 0, 0);
+  uint64_t high = larger.significand - aligned - (extra != 0);
   uint64_t low = uint64_t{0} - extra;
   // Cancellation leaves leading zeros; with a shift of two or more no bit
   // was gathered, and above it at most one bit is lost to normalisation.
   if (high == 0) {
     const int shift = 64 + std::countl_zero(low);
-    return roundAndPack(sign, exponent - shift, low << (shift - 64), 0);
+    return roundAndPack(larger.sign, larger.exponent - shift, low << (shift - 64), 0);
   }
   const int shift = std::countl_zero(high);
   high = (high << shift) | ((low >> 1) >> (63 - shift));
   low <<= shift;
-  return roundAndPack(sign, exponent - shift, high, low);
-}
-
-inline Extended addFinite(Unpacked a, Unpacked b) {
-  return a.sign == b.sign ? addMagnitudes(a, b) : subtractMagnitudes(a, b);
+  return roundAndPack(larger.sign, larger.exponent - shift, high, low);
 }
 
 inline Extended multiplyFinite(Unpacked a, Unpacked b) {
@@ -288,11 +262,104 @@ inline Extended divideFinite(Unpacked a, Unpacked b) {
                       (half << 63) | rest);
 }
 
+// Chords of the reciprocal square root of a value in [1/4, 1), one for
+// each top ten bits i of the value: at the left end 2^30 / sqrt(i / 1024),
+// that is sqrt(2^70 / i), rounded down, and the fall to the next i. A chord
+// lies above the curve by at most 1/8 of the squared width times the curve's
+// second derivative, 3 * 2^-20 at most; lowered by that much, the chords lie
+// below the curve everywhere and give it to some 17 bits.
+struct Chord {
+  uint32_t value, fall;
+};
+
+constexpr uint64_t reciprocalSquareRootAt(uint64_t i) {
+  const uint64_t quotient = (uint64_t{1} << 62) / i, rest = (uint64_t{1} << 62) % i;
+  const uint64_t square = (quotient << 8) + (rest << 8) / i;
+  uint64_t low = 0, high = uint64_t{1} << 32;
+  while (low + 1 < high) {
+    const uint64_t middle = (low + high) / 2;
+    (middle * middle <= square ? low : high) = middle;
+  }
+  return low;
+}
+
+inline constexpr uint64_t kChordError = 3 << 10;  // 3 * 2^-20 at the chords' scale, 2^30
+
+inline constexpr auto kReciprocalSquareRootChords = [] {
+  std::array<Chord, 768> chords{};
+  for (uint64_t i = 256; i < 1024; ++i) {
+    const uint64_t value = reciprocalSquareRootAt(i);
+    chords[i - 256] = {static_cast<uint32_t>(value - kChordError),
+                       static_cast<uint32_t>(value - reciprocalSquareRootAt(i + 1))};
+  }
+  return chords;
+}();
+
+inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b).high; }
+
+// The square root of high:low, high at least 2^62, as its integer part and
+// the remainder high:low less its square, which lies from 0 to twice the
+// root. In fixed point, with x = high:low / 2^128:
+//  - y, 1 / sqrt(x) to 17 bits, from its chord;
+//  - s = x y and h = y / 2, and one coupled step of Newton's iteration,
+//    r = 1/2 - s h, s + s r, h + h r, gives sqrt(x) and 1 / (2 sqrt(x)) to
+//    34 bits, in two products after each other rather than three;
+//  - one more step, s + (x - s^2) h, gives the root to within a unit.
+// Every estimate lies below its mark, as each step from below stays below
+// and every product is rounded down, so no difference on the way is ever
+// negative, and only a root too small by one has to be settled.
+struct SquareRoot {
+  uint64_t root;
+  Wide remainder;
+};
+
+inline SquareRoot squareRoot(uint64_t high, uint64_t low) {
+  const Chord& chord = kReciprocalSquareRootChords[(high >> 54) - 256];
+  const uint64_t y = (uint64_t{chord.value} << 32) - uint64_t{chord.fall} * ((high << 10) >> 32);
+  const uint64_t s = multiplyHigh(high, y) << 1;  // s * 2^63, and h * 2^63 is y
+  const uint64_t r = (uint64_t{1} << 62) - (multiplyHigh(s, y) << 1);
+  const uint64_t s1 = s + (multiplyHigh(s, r) << 1);
+  const uint64_t h1 = y + (multiplyHigh(y, r) << 1);
+  uint64_t root = s1 << 1;
+  // (x - s^2) h from the top bits of the difference, which is below 2^95.
+  const Wide difference = subtractWide({high, low}, multiplyWide(root, root));
+  root += multiplyHigh(h1, (difference.high << 24) | (difference.low >> 40)) >> 23;
+
+  // The remainder the next root would leave is this one less twice the root
+  // and one, which reaches beyond 64 bits; while it is not negative, with
+  // its top bit set, the root is too small.
+  const auto next = [](Wide remainder, uint64_t root) {
+    return subtractWide(remainder, {root >> 63, (root << 1) | 1});
+  };
+  Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
+  for (Wide after; ((after = next(remainder, root)).high >> 63) == 0; ++root) remainder = after;
+  return {root, remainder};
+}
+
+inline Extended squareRootFinite(Unpacked u) {
+  // With an even power of two the root's significand is that of
+  // significand * 2^63, with an odd one that of significand * 2^64.
+  const int power = u.exponent - kBias;
+  // Without a branch on the parity, which neighbouring operands make hard
+  // to predict.
+  const uint64_t even = static_cast<uint64_t>((power & 1) == 0);
+  const uint64_t high = u.significand >> even;
+  const uint64_t low = (u.significand << 63) & (uint64_t{0} - even);
+
+  const auto [root, remainder] = squareRoot(high, low);
+  // The root is never a tie: it rounds up when the remainder exceeds it,
+  // when the root less the remainder is negative.
+  const uint64_t up = subtractWide({0, root}, remainder).high >> 63;
+  const uint64_t inexact = (remainder.high | remainder.low) != 0;
+  return roundAndPack(false, (power >> 1) + kBias, root, (up << 63) | inexact);
+}
+
 // The operations on operands other than two normal numbers.
 [[gnu::cold]] Extended addSpecial(Extended a, Extended b);
 [[gnu::cold]] Extended subtractSpecial(Extended a, Extended b);
 [[gnu::cold]] Extended multiplySpecial(Extended a, Extended b);
 [[gnu::cold]] Extended divideSpecial(Extended a, Extended b);
+[[gnu::cold]] Extended squareRootSpecial(Extended a);
 [[gnu::cold]] Extended fromUnusualDouble(uint64_t bits);
 [[gnu::cold]] double toDoubleSpecial(Extended a);
 
@@ -322,13 +389,13 @@ inline Extended::operator double() const {
 
 inline Extended operator+(Extended a, Extended b) {
   using namespace extended_detail;
-  if (isNormal(a) && isNormal(b)) return addFinite(unpackNormal(a), unpackNormal(b));
+  if (bothNormal(a, b)) return addFinite(unpackNormal(a), unpackNormal(b));
   return addSpecial(a, b);
 }
 
 inline Extended operator-(Extended a, Extended b) {
   using namespace extended_detail;
-  if (isNormal(a) && isNormal(b)) {
+  if (bothNormal(a, b)) {
     Unpacked negated = unpackNormal(b);
     negated.sign = !negated.sign;
     return addFinite(unpackNormal(a), negated);
@@ -338,14 +405,20 @@ inline Extended operator-(Extended a, Extended b) {
 
 inline Extended operator*(Extended a, Extended b) {
   using namespace extended_detail;
-  if (isNormal(a) && isNormal(b)) return multiplyFinite(unpackNormal(a), unpackNormal(b));
+  if (bothNormal(a, b)) return multiplyFinite(unpackNormal(a), unpackNormal(b));
   return multiplySpecial(a, b);
 }
 
 inline Extended operator/(Extended a, Extended b) {
   using namespace extended_detail;
-  if (isNormal(a) && isNormal(b)) return divideFinite(unpackNormal(a), unpackNormal(b));
+  if (bothNormal(a, b)) return divideFinite(unpackNormal(a), unpackNormal(b));
   return divideSpecial(a, b);
+}
+
+inline Extended sqrt(Extended a) {
+  using namespace extended_detail;
+  if (isNormal(a) && !signOf(a)) return squareRootFinite(unpackNormal(a));
+  return squareRootSpecial(a);
 }
 
 inline Extended operator+(Extended a, double b) { return a + Extended(b); }
