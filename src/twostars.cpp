@@ -5,7 +5,9 @@
 
 // Every right-hand side is evaluated in the extended format in the order
 // written and rounded once when it is stored into a field, so each formula
-// starts from ext() operands.
+// starts from ext() operands. A part that several formulas share, or one
+// formula twice, is the same value however often it is formed, and is
+// formed once.
 
 namespace {
 
@@ -13,8 +15,8 @@ Extended ext(double value) { return Extended(value); }
 
 // The square root is taken of the sum as a stored double.
 double distance(const Vector& a, const Vector& b) {
-  const double sum = (ext(a.x) - b.x) * (ext(a.x) - b.x) + (ext(a.y) - b.y) * (ext(a.y) - b.y) +
-                     (ext(a.z) - b.z) * (ext(a.z) - b.z);
+  const Extended dx = ext(a.x) - b.x, dy = ext(a.y) - b.y, dz = ext(a.z) - b.z;
+  const double sum = dx * dx + dy * dy + dz * dz;
   return sqrt(ext(sum));
 }
 
@@ -62,15 +64,19 @@ void TWOSTARS::changeforce() {
   e2.y = (ext(S2.y) - P.y) / rast2;
   e2.z = (ext(S2.z) - P.z) / rast2;
 
-  FS.x = ext(S1.m) * G * S2.m * es.x / (ext(rasts) * rasts);
-  FS.y = ext(S1.m) * G * S2.m * es.y / (ext(rasts) * rasts);
-  FS.z = ext(S1.m) * G * S2.m * es.z / (ext(rasts) * rasts);
-  F1.x = ext(S1.m) * G * P.m * e1.x / (ext(rast1) * rast1);
-  F1.y = ext(S1.m) * G * P.m * e1.y / (ext(rast1) * rast1);
-  F1.z = ext(S1.m) * G * P.m * e1.z / (ext(rast1) * rast1);
-  F2.x = ext(S2.m) * G * P.m * e2.x / (ext(rast2) * rast2);
-  F2.y = ext(S2.m) * G * P.m * e2.y / (ext(rast2) * rast2);
-  F2.z = ext(S2.m) * G * P.m * e2.z / (ext(rast2) * rast2);
+  // The masses' product and the squared distance of each force.
+  const Extended pullS = ext(S1.m) * G * S2.m, squareS = ext(rasts) * rasts;
+  const Extended pull1 = ext(S1.m) * G * P.m, square1 = ext(rast1) * rast1;
+  const Extended pull2 = ext(S2.m) * G * P.m, square2 = ext(rast2) * rast2;
+  FS.x = pullS * es.x / squareS;
+  FS.y = pullS * es.y / squareS;
+  FS.z = pullS * es.z / squareS;
+  F1.x = pull1 * e1.x / square1;
+  F1.y = pull1 * e1.y / square1;
+  F1.z = pull1 * e1.z / square1;
+  F2.x = pull2 * e2.x / square2;
+  F2.y = pull2 * e2.y / square2;
+  F2.z = pull2 * e2.z / square2;
 }
 
 void TWOSTARS::SaveFileStar1(const char* filename) {
@@ -138,9 +144,13 @@ void TWOSTARS::Verle() {
 
     changeforce();
 
-    S1.x = ((ext(xc1) + xc1) - xp1) - ((ext(FS.x) * step) * step) / S1.m;
-    S1.y = ((ext(yc1) + yc1) - yp1) - ((ext(FS.y) * step) * step) / S1.m;
-    S1.z = ((ext(zc1) + zc1) - zp1) - ((ext(FS.z) * step) * step) / S1.m;
+    // The stars' shared force times the step squared.
+    const Extended kickX = (ext(FS.x) * step) * step;
+    const Extended kickY = (ext(FS.y) * step) * step;
+    const Extended kickZ = (ext(FS.z) * step) * step;
+    S1.x = ((ext(xc1) + xc1) - xp1) - kickX / S1.m;
+    S1.y = ((ext(yc1) + yc1) - yp1) - kickY / S1.m;
+    S1.z = ((ext(zc1) + zc1) - zp1) - kickZ / S1.m;
     xp1 = xc1;
     xc1 = S1.x;
     yp1 = yc1;
@@ -148,9 +158,9 @@ void TWOSTARS::Verle() {
     zp1 = zc1;
     zc1 = S1.z;
 
-    S2.x = ((ext(xc2) + xc2) - xp2) + ((ext(FS.x) * step) * step) / S2.m;
-    S2.y = ((ext(yc2) + yc2) - yp2) + ((ext(FS.y) * step) * step) / S2.m;
-    S2.z = ((ext(zc2) + zc2) - zp2) + ((ext(FS.z) * step) * step) / S2.m;
+    S2.x = ((ext(xc2) + xc2) - xp2) + kickX / S2.m;
+    S2.y = ((ext(yc2) + yc2) - yp2) + kickY / S2.m;
+    S2.z = ((ext(zc2) + zc2) - zp2) + kickZ / S2.m;
     xp2 = xc2;
     xc2 = S2.x;
     yp2 = yc2;
