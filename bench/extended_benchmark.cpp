@@ -68,10 +68,11 @@ void ToDouble(benchmark::State& state) {
   unary<T>(state, [](T x) { return static_cast<double>(x); });
 }
 
+template <typename T>
 void FromDouble(benchmark::State& state) {
   const std::vector<double> a = operands<double>(4);
   for (auto _ : state) {
-    for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(Extended(a[i]));
+    for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(T(a[i]));
   }
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -88,7 +89,8 @@ BENCHMARK_TEMPLATE(SquareRoot, Extended);
 BENCHMARK_TEMPLATE(SquareRoot, long double);
 BENCHMARK_TEMPLATE(ToDouble, Extended);
 BENCHMARK_TEMPLATE(ToDouble, long double);
-BENCHMARK(FromDouble);
+BENCHMARK_TEMPLATE(FromDouble, Extended);
+BENCHMARK_TEMPLATE(FromDouble, long double);
 
 }  // namespace
 
