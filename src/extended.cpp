@@ -70,7 +70,7 @@ Extended propagateNaN(Extended a, Extended b) {
 Unpacked unpack(Extended a) {
   const int shift = std::countl_zero(a.significand());
   const int exponent = exponentOf(a) == 0 ? 1 : exponentOf(a);
-  return {signOf(a), exponent - shift, a.significand() << shift};
+  return {a.significand() << shift, exponent - shift, signOf(a)};
 }
 
 // Shifts significand:extra right by count bits, keeping in extra's lowest
@@ -205,7 +205,7 @@ Extended squareRootSpecial(Extended a) {
 
 using namespace extended_detail;
 
-Extended::Extended(int value) : Extended(0, 0) {
+Extended::Extended(int value) : Extended(false, 0, 0) {
   if (value == 0) return;
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);

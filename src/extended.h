@@ -43,17 +43,28 @@ class Extended {
   // The encoding: bit 15 of signExponent is the sign, bits 14 to 0 the
   // biased exponent; bit 63 of the significand is the integer bit.
   static Extended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
-    return Extended(signExponent, significand);
+    return fromFields((signExponent >> 15) != 0, signExponent & 0x7FFF, significand);
   }
-  std::uint16_t signExponent() const { return signExponent_; }
+  std::uint16_t signExponent() const {
+    return static_cast<std::uint16_t>((sign_ ? 0x8000 : 0) | exponent_);
+  }
   std::uint64_t significand() const { return significand_; }
 
- private:
-  Extended(std::uint16_t signExponent, std::uint64_t significand)
-      : signExponent_(signExponent), significand_(significand) {}
+  // The encoding's fields apart, as the arithmetic works on them; the
+  // exponent is the biased one, from 0 to 0x7FFF.
+  static Extended fromFields(bool sign, int exponent, std::uint64_t significand) {
+    return Extended(sign, exponent, significand);
+  }
+  bool sign() const { return sign_; }
+  int exponent() const { return exponent_; }
 
-  std::uint16_t signExponent_;
+ private:
+  Extended(bool sign, int exponent, std::uint64_t significand)
+      : significand_(significand), exponent_(exponent), sign_(sign) {}
+
   std::uint64_t significand_;
+  int exponent_;
+  bool sign_;
 };
 
 Extended operator+(Extended a, Extended b);
@@ -72,8 +83,8 @@ constexpr int kMaxExponent = 0x7FFF;
 constexpr uint16_t kSignBit = 0x8000;
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
-inline bool signOf(Extended a) { return (a.signExponent() & kSignBit) != 0; }
-inline int exponentOf(Extended a) { return a.signExponent() & kMaxExponent; }
+inline bool signOf(Extended a) { return a.sign(); }
+inline int exponentOf(Extended a) { return a.exponent(); }
 
 inline bool isNormal(Extended a) {
   return static_cast<unsigned>(exponentOf(a) - 1) < unsigned{kMaxExponent - 1} &&
@@ -81,19 +92,19 @@ inline bool isNormal(Extended a) {
 }
 
 inline Extended pack(bool sign, int exponent, uint64_t significand) {
-  return Extended::fromBits(static_cast<uint16_t>((sign ? kSignBit : 0) | exponent), significand);
+  return Extended::fromFields(sign, exponent, significand);
 }
 
 // A finite nonzero value: significand * 2^(exponent - kBias - 63), with the
 // integer bit of the significand set; the exponent may lie outside the
 // format's range, for a subnormal operand or an intermediate result.
 struct Unpacked {
-  bool sign;
-  int exponent;
   uint64_t significand;
+  int exponent;
+  bool sign;
 };
 
-inline Unpacked unpackNormal(Extended a) { return {signOf(a), exponentOf(a), a.significand()}; }
+inline Unpacked unpackNormal(Extended a) { return {a.significand(), exponentOf(a), signOf(a)}; }
 
 // Both normal, tested at once: the operations' common case.
 inline bool bothNormal(Extended a, Extended b) {
@@ -155,9 +166,10 @@ inline uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
 
 // Whether the bits below a significand, held in extra with the first of them
 // at its top and any further nonzero bits gathered below it, round the
-// significand up to nearest even.
+// significand up to nearest even: when they are more than a half, or a half
+// and the significand is odd.
 inline bool roundsUp(uint64_t significand, uint64_t extra) {
-  return ((extra >> 63) & (static_cast<uint64_t>((extra << 1) != 0) | (significand & 1))) != 0;
+  return extra > kIntegerBit - (significand & 1);
 }
 
 // The bits of a double, but for the sign, from its exponent field and a
@@ -178,12 +190,13 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
 // Rounds the exact value significand:extra * 2^(exponent - kBias - 63), with
 // the significand's integer bit set, once to the format.
 inline Extended roundAndPack(bool sign, int exponent, uint64_t significand, uint64_t extra) {
-  const uint64_t up = roundsUp(significand, extra);
-  if (static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1} ||
-      (significand == ~uint64_t{0} && up != 0)) {
+  const uint64_t rounded = significand + roundsUp(significand, extra);
+  // A carry out of the significand leaves it below the integer bit.
+  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) |
+      ((rounded >> 63) == 0)) {
     return roundAndPackGeneral(sign, exponent, significand, extra);
   }
-  return pack(sign, exponent, significand + up);
+  return pack(sign, exponent, rounded);
 }
 
 // Shifts a significand right by count bits into significand:extra; bits
@@ -206,36 +219,39 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
 
 // a + b for finite nonzero operands. The larger magnitude gives the result
 // its sign, and the smaller is shifted to line up with it.
-inline Extended addFinite(Unpacked a, Unpacked b) {
-  const bool swap =
-      a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
-  const Unpacked larger = swap ? b : a, smaller = swap ? a : b;
-  uint64_t aligned = smaller.significand, extra;
-  align(aligned, extra, larger.exponent - smaller.exponent);
-  if (larger.sign == smaller.sign) {
-    const uint64_t sum = larger.significand + aligned;
-    if (sum >= aligned) return roundAndPack(larger.sign, larger.exponent, sum, extra);
+[[gnu::always_inline]] inline Extended addFinite(Unpacked a, Unpacked b) {
+  // Magnitudes compare as exponent and significand together: a borrow out
+  // of the significands' difference carries into the exponents'.
+  const bool swap = a.exponent - b.exponent - static_cast<int>(a.significand < b.significand) < 0;
+  const bool sign = swap ? b.sign : a.sign;
+  const int exponent = swap ? b.exponent : a.exponent;
+  const uint64_t larger = swap ? b.significand : a.significand;
+  uint64_t smaller = swap ? a.significand : b.significand, extra;
+  align(smaller, extra, exponent - (swap ? a.exponent : b.exponent));
+  if (a.sign == b.sign) {
+    const uint64_t sum = larger + smaller;
     // A carry out of the sum shifts it right by one, into extra.
-    return roundAndPack(larger.sign, larger.exponent + 1, (sum >> 1) | kIntegerBit,
-                        (sum << 63) | (extra >> 1) | (extra & 1));
+    const bool carry = sum < smaller;
+    return roundAndPack(sign, exponent + carry, carry ? (sum >> 1) | kIntegerBit : sum,
+                        carry ? (sum << 63) | (extra >> 1) | (extra & 1) : extra);
   }
-  // An exact cancellation is +0, as rounding to nearest makes it.
-  if (aligned == larger.significand && extra == 0) return pack(false, 0, 0);
-  uint64_t high = larger.significand - aligned - (extra != 0);
+  uint64_t high = larger - smaller - (extra != 0);
   uint64_t low = uint64_t{0} - extra;
+  if ((high & kIntegerBit) != 0) return roundAndPack(sign, exponent, high, low);
   // Cancellation leaves leading zeros; with a shift of two or more no bit
-  // was gathered, and above it at most one bit is lost to normalisation.
+  // was gathered, and above it at most one bit is lost to normalisation. An
+  // exact cancellation is +0, as rounding to nearest makes it.
   if (high == 0) {
-    const int shift = 64 + std::countl_zero(low);
-    return roundAndPack(larger.sign, larger.exponent - shift, low << (shift - 64), 0);
+    if (low == 0) return pack(false, 0, 0);
+    const int shift = std::countl_zero(low);
+    return roundAndPack(sign, exponent - 64 - shift, low << shift, 0);
   }
   const int shift = std::countl_zero(high);
-  high = (high << shift) | ((low >> 1) >> (63 - shift));
-  low <<= shift;
-  return roundAndPack(larger.sign, larger.exponent - shift, high, low);
+  return roundAndPack(sign, exponent - shift, (high << shift) | (low >> (64 - shift)),
+                      low << shift);
 }
 
-inline Extended multiplyFinite(Unpacked a, Unpacked b) {
+[[gnu::always_inline]] inline Extended multiplyFinite(Unpacked a, Unpacked b) {
   const Wide product = multiplyWide(a.significand, b.significand);
   const int shift = static_cast<int>(~product.high >> 63);
   const uint64_t high =
@@ -244,7 +260,7 @@ inline Extended multiplyFinite(Unpacked a, Unpacked b) {
                       product.low << shift);
 }
 
-inline Extended divideFinite(Unpacked a, Unpacked b) {
+[[gnu::always_inline]] inline Extended divideFinite(Unpacked a, Unpacked b) {
   // The quotient of the significands, scaled to carry its integer bit at
   // bit 63, and the remainder that decides the rounding.
   const bool atLeastOne = a.significand >= b.significand;
@@ -307,13 +323,15 @@ inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b)
 //  - one more step, s + (x - s^2) h, gives the root to within a unit.
 // Every estimate lies below its mark, as each step from below stays below
 // and every product is rounded down, so no difference on the way is ever
-// negative, and only a root too small by one has to be settled.
+// negative. The last step falls short by its own rounding down, under a
+// unit, and by some 2^-8 units for the 34 bits of s and h, so the root is
+// at most one too small.
 struct SquareRoot {
   uint64_t root;
   Wide remainder;
 };
 
-inline SquareRoot squareRoot(uint64_t high, uint64_t low) {
+[[gnu::always_inline]] inline SquareRoot squareRoot(uint64_t high, uint64_t low) {
   const Chord& chord = kReciprocalSquareRootChords[(high >> 54) - 256];
   const uint64_t y = (uint64_t{chord.value} << 32) - uint64_t{chord.fall} * ((high << 10) >> 32);
   const uint64_t s = multiplyHigh(high, y) << 1;  // s * 2^63, and h * 2^63 is y
@@ -326,17 +344,15 @@ inline SquareRoot squareRoot(uint64_t high, uint64_t low) {
   root += multiplyHigh(h1, (difference.high << 24) | (difference.low >> 40)) >> 23;
 
   // The remainder the next root would leave is this one less twice the root
-  // and one, which reaches beyond 64 bits; while it is not negative, with
-  // its top bit set, the root is too small.
-  const auto next = [](Wide remainder, uint64_t root) {
-    return subtractWide(remainder, {root >> 63, (root << 1) | 1});
-  };
-  Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
-  for (Wide after; ((after = next(remainder, root)).high >> 63) == 0; ++root) remainder = after;
-  return {root, remainder};
+  // and one, which reaches beyond 64 bits; when it is not negative, with its
+  // top bit set, the root is too small.
+  const Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
+  const Wide next = subtractWide(remainder, {root >> 63, (root << 1) | 1});
+  const bool small = (next.high >> 63) == 0;
+  return {root + small, small ? next : remainder};
 }
 
-inline Extended squareRootFinite(Unpacked u) {
+[[gnu::always_inline]] inline Extended squareRootFinite(Unpacked u) {
   // With an even power of two the root's significand is that of
   // significand * 2^63, with an odd one that of significand * 2^64.
   const int power = u.exponent - kBias;
@@ -348,10 +364,11 @@ inline Extended squareRootFinite(Unpacked u) {
 
   const auto [root, remainder] = squareRoot(high, low);
   // The root is never a tie: it rounds up when the remainder exceeds it,
-  // when the root less the remainder is negative.
-  const uint64_t up = subtractWide({0, root}, remainder).high >> 63;
-  const uint64_t inexact = (remainder.high | remainder.low) != 0;
-  return roundAndPack(false, (power >> 1) + kBias, root, (up << 63) | inexact);
+  // when the root less the remainder is negative. Its exponent lies well
+  // inside the format's range, and only a root of all ones carries out.
+  const uint64_t rounded = root + (subtractWide({0, root}, remainder).high >> 63);
+  const int exponent = (power >> 1) + kBias;
+  return rounded != 0 ? pack(false, exponent, rounded) : pack(false, exponent + 1, kIntegerBit);
 }
 
 // The operations on operands other than two normal numbers.
@@ -365,21 +382,21 @@ inline Extended squareRootFinite(Unpacked u) {
 
 }  // namespace extended_detail
 
-inline Extended::Extended(double value) : Extended(0, 0) {
+inline Extended::Extended(double value) : Extended(false, 0, 0) {
   using namespace extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
-  *this =
-      exponent - 1 < 0x7FE
-          ? fromBits(static_cast<uint16_t>(((bits >> 48) & kSignBit) | (exponent - 1023 + kBias)),
-                     kIntegerBit | (bits << 11))
-          : fromUnusualDouble(bits);
+  const int exponent = static_cast<int>(bits >> 52) & 0x7FF;
+  *this = static_cast<unsigned>(exponent - 1) < 0x7FEu
+              ? Extended((bits >> 63) != 0, exponent - 1023 + kBias, kIntegerBit | (bits << 11))
+              : fromUnusualDouble(bits);
 }
 
 inline Extended::operator double() const {
   using namespace extended_detail;
-  const int exponent = exponentOf(*this) - kBias + 1023;
-  if (!isNormal(*this) || static_cast<unsigned>(exponent - 1) >= 0x7FEu) {
+  // A normal double has a normal number of the format, whose exponents
+  // reach beyond a double's on both sides.
+  const int exponent = exponent_ - kBias + 1023;
+  if (static_cast<unsigned>(exponent - 1) >= 0x7FEu || (significand_ & kIntegerBit) == 0) {
     return toDoubleSpecial(*this);
   }
   return std::bit_cast<double>(
@@ -387,13 +404,13 @@ inline Extended::operator double() const {
       roundToDouble(static_cast<uint64_t>(exponent - 1), significand_, false));
 }
 
-inline Extended operator+(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended operator+(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return addFinite(unpackNormal(a), unpackNormal(b));
   return addSpecial(a, b);
 }
 
-inline Extended operator-(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended operator-(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) {
     Unpacked negated = unpackNormal(b);
@@ -403,28 +420,69 @@ inline Extended operator-(Extended a, Extended b) {
   return subtractSpecial(a, b);
 }
 
-inline Extended operator*(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended operator*(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return multiplyFinite(unpackNormal(a), unpackNormal(b));
   return multiplySpecial(a, b);
 }
 
-inline Extended operator/(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended operator/(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return divideFinite(unpackNormal(a), unpackNormal(b));
   return divideSpecial(a, b);
 }
 
-inline Extended sqrt(Extended a) {
+[[gnu::always_inline]] inline Extended sqrt(Extended a) {
   using namespace extended_detail;
   if (isNormal(a) && !signOf(a)) return squareRootFinite(unpackNormal(a));
   return squareRootSpecial(a);
 }
 
-inline Extended operator+(Extended a, double b) { return a + Extended(b); }
-inline Extended operator-(Extended a, double b) { return a - Extended(b); }
-inline Extended operator*(Extended a, double b) { return a * Extended(b); }
-inline Extended operator/(Extended a, double b) { return a / Extended(b); }
+// With a double, whose bits are unpacked as they are when it is normal and
+// a normal number of the format: its sign, its exponent and its 53
+// significant bits with the integer bit, the format's common case once
+// more.
+namespace extended_detail {
+
+inline bool isNormalDouble(uint64_t bits) {
+  return static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) < 0x7FEu;
+}
+
+inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
+  return {kIntegerBit | (bits << 11), static_cast<int>((bits >> 52) & 0x7FF) - 1023 + kBias,
+          ((bits >> 63) != 0) != negate};
+}
+
+}  // namespace extended_detail
+
+[[gnu::always_inline]] inline Extended operator+(Extended a, double b) {
+  using namespace extended_detail;
+  const uint64_t bits = std::bit_cast<uint64_t>(b);
+  if (isNormal(a) && isNormalDouble(bits)) return addFinite(unpackNormal(a), unpackDouble(bits));
+  return addSpecial(a, Extended(b));
+}
+[[gnu::always_inline]] inline Extended operator-(Extended a, double b) {
+  using namespace extended_detail;
+  const uint64_t bits = std::bit_cast<uint64_t>(b);
+  if (isNormal(a) && isNormalDouble(bits)) {
+    return addFinite(unpackNormal(a), unpackDouble(bits, true));
+  }
+  return subtractSpecial(a, Extended(b));
+}
+[[gnu::always_inline]] inline Extended operator*(Extended a, double b) {
+  using namespace extended_detail;
+  const uint64_t bits = std::bit_cast<uint64_t>(b);
+  if (isNormal(a) && isNormalDouble(bits)) {
+    return multiplyFinite(unpackNormal(a), unpackDouble(bits));
+  }
+  return multiplySpecial(a, Extended(b));
+}
+[[gnu::always_inline]] inline Extended operator/(Extended a, double b) {
+  using namespace extended_detail;
+  const uint64_t bits = std::bit_cast<uint64_t>(b);
+  if (isNormal(a) && isNormalDouble(bits)) return divideFinite(unpackNormal(a), unpackDouble(bits));
+  return divideSpecial(a, Extended(b));
+}
 inline Extended operator+(double a, Extended b) { return Extended(a) + b; }
 inline Extended operator-(double a, Extended b) { return Extended(a) - b; }
 inline Extended operator*(double a, Extended b) { return Extended(a) * b; }
