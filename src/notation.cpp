@@ -1,9 +1,11 @@
 #include "notation.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "wide.h"
 
@@ -21,6 +23,16 @@ constexpr int kLargestPower = 20;
 constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
                                      10000,     100000,     1000000,     10000000,
                                      100000000, 1000000000, 10000000000, 100000000000};
+
+// "00" to "99", two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // value >> shift, for shift from 33 to 66, and whether the bits shifted out
 // were at least a half, and more than a half.
@@ -66,7 +78,9 @@ std::size_t formatFixed(uint64_t bits, int power, char* out) {
   if (exponent < -4 || exponent > 5) return 0;
 
   char text[6];
-  for (int i = 5; i >= 0; --i, six /= 10) text[i] = static_cast<char>('0' + six % 10);
+  std::memcpy(text, &kDigitPairs[2 * (six / 10000)], 2);
+  std::memcpy(text + 2, &kDigitPairs[2 * (six / 100 % 100)], 2);
+  std::memcpy(text + 4, &kDigitPairs[2 * (six % 100)], 2);
   char* end = out;
   if ((bits >> 63) != 0) *end++ = '-';
   if (exponent >= 0) {
