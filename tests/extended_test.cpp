@@ -319,6 +319,29 @@ TEST_F(AgainstTheUnit, SquareRoot) {
   }
 }
 
+// An operation with a double unpacks the double directly; it must give
+// what the operation gives with the double converted, for every double:
+// normal, subnormal, zero, infinite or not a number.
+TEST(ExtendedFormat, TakesADoubleOperandAsItsConversion) {
+  Operands draw(7);
+  for (int i = 0; i < kOperands; ++i) {
+    const Extended a = draw.first();
+    const double b = i % 2 == 0 ? std::bit_cast<double>(draw.bits())
+                                : static_cast<double>(draw.first());
+    const Extended c(b);
+    const struct {
+      const char* name;
+      Extended mixed, converted;
+    } results[] = {{"+", a + b, a + c}, {"-", a - b, a - c}, {"*", a * b, a * c},
+                   {"/", a / b, a / c}};
+    for (const auto& r : results) {
+      ASSERT_TRUE(same(r.mixed, r.converted))
+          << show(a) << " " << r.name << " " << show(b) << ": " << show(r.mixed) << ", with "
+          << show(c) << " " << show(r.converted);
+    }
+  }
+}
+
 TEST_F(AgainstTheUnit, Conversions) {
   Operands draw(6);
   int mismatches = 0;
