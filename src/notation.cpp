@@ -77,25 +77,37 @@ std::size_t formatFixed(uint64_t bits, int power, char* out) {
   }
   if (exponent < -4 || exponent > 5) return 0;
 
-  char text[6];
+  // The six digits, then room for copies of eight bytes at a time, which
+  // the length cuts back to the written number.
+  char text[16] = {};
   std::memcpy(text, &kDigitPairs[2 * (six / 10000)], 2);
   std::memcpy(text + 2, &kDigitPairs[2 * (six / 100 % 100)], 2);
   std::memcpy(text + 4, &kDigitPairs[2 * (six % 100)], 2);
-  char* end = out;
-  if ((bits >> 63) != 0) *end++ = '-';
-  if (exponent >= 0) {
-    end = std::copy(text, text + exponent + 1, end);
-    *end++ = '.';
-    end = std::copy(text + exponent + 1, text + 6, end);
-  } else {
-    *end++ = '0';
-    *end++ = '.';
-    end = std::fill_n(end, -exponent - 1, '0');
-    end = std::copy(text, text + 6, end);
+  int significant = 6;  // without the trailing zeros
+  while (six % 10 == 0) {
+    six /= 10;
+    --significant;
   }
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  return static_cast<std::size_t>(end - out);
+  char number[24];
+  std::size_t length;
+  if (exponent >= 0) {
+    // The whole part, and a point and the fraction when there is one.
+    const int whole = exponent + 1;
+    std::memcpy(number, text, 8);
+    number[whole] = '.';
+    std::memcpy(number + whole + 1, text + whole, 8);
+    length = static_cast<std::size_t>(significant > whole ? significant + 1 : whole);
+  } else {
+    // "0.", the zeros after the point, and the digits.
+    std::memcpy(number, "0.000000", 8);
+    std::memcpy(number + 1 - exponent, text, 8);
+    length = static_cast<std::size_t>(1 - exponent + significant);
+  }
+  const std::size_t sign = bits >> 63;
+  out[0] = '-';
+  // Fixed notation has at most 11 characters but for the sign.
+  std::memcpy(out + sign, number, kMaxNumberLength - 1);
+  return sign + length;
 }
 
 }  // namespace
