@@ -21,9 +21,10 @@
 // An expression is evaluated in the format as soon as one operand of each
 // operation is an Extended, so a formula starts from Extended operands.
 //
-// A run performs some 60,000 operations and 90,000 conversions, nearly all
-// on normal numbers with normal results, so that case is inline below;
-// extended.cpp handles everything else.
+// A run performs some 50,000 operations, most of them with a double operand,
+// and 30,000 conversions, nearly all on normal numbers with normal results,
+// so that case is inline below and inlined into the formulas; extended.cpp
+// handles everything else.
 #pragma once
 
 #include <array>
