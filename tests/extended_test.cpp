@@ -326,14 +326,14 @@ TEST(ExtendedFormat, TakesADoubleOperandAsItsConversion) {
   Operands draw(7);
   for (int i = 0; i < kOperands; ++i) {
     const Extended a = draw.first();
-    const double b = i % 2 == 0 ? std::bit_cast<double>(draw.bits())
-                                : static_cast<double>(draw.first());
+    const double b =
+        i % 2 == 0 ? std::bit_cast<double>(draw.bits()) : static_cast<double>(draw.first());
     const Extended c(b);
     const struct {
       const char* name;
       Extended mixed, converted;
-    } results[] = {{"+", a + b, a + c}, {"-", a - b, a - c}, {"*", a * b, a * c},
-                   {"/", a / b, a / c}};
+    } results[] = {
+        {"+", a + b, a + c}, {"-", a - b, a - c}, {"*", a * b, a * c}, {"/", a / b, a / c}};
     for (const auto& r : results) {
       ASSERT_TRUE(same(r.mixed, r.converted))
           << show(a) << " " << r.name << " " << show(b) << ": " << show(r.mixed) << ", with "
