@@ -190,7 +190,8 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
 
 // Rounds the exact value significand:extra * 2^(exponent - kBias - 63), with
 // the significand's integer bit set, once to the format.
-inline Extended roundAndPack(bool sign, int exponent, uint64_t significand, uint64_t extra) {
+[[gnu::always_inline]] inline Extended roundAndPack(bool sign, int exponent, uint64_t significand,
+                                                    uint64_t extra) {
   const uint64_t rounded = significand + roundsUp(significand, extra);
   // A carry out of the significand leaves it below the integer bit.
   if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) |
