@@ -315,9 +315,9 @@ inline constexpr auto kReciprocalSquareRootChords = [] {
 
 inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b).high; }
 
-// The square root of high:low, high at least 2^62, as its integer part and
-// the remainder high:low less its square, which lies from 0 to twice the
-// root. In fixed point, with x = high:low / 2^128:
+// The square root of high:low, high at least 2^62: its integer part or one
+// less, and the remainder high:low less that root's square. In fixed point,
+// with x = high:low / 2^128:
 //  - y, 1 / sqrt(x) to 17 bits, from its chord;
 //  - s = x y and h = y / 2, and one coupled step of Newton's iteration,
 //    r = 1/2 - s h, s + s r, h + h r, gives sqrt(x) and 1 / (2 sqrt(x)) to
@@ -345,13 +345,7 @@ struct SquareRoot {
   const Wide difference = subtractWide({high, low}, multiplyWide(root, root));
   root += multiplyHigh(h1, (difference.high << 24) | (difference.low >> 40)) >> 23;
 
-  // The remainder the next root would leave is this one less twice the root
-  // and one, which reaches beyond 64 bits; when it is not negative, with its
-  // top bit set, the root is too small.
-  const Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
-  const Wide next = subtractWide(remainder, {root >> 63, (root << 1) | 1});
-  const bool small = (next.high >> 63) == 0;
-  return {root + small, small ? next : remainder};
+  return {root, subtractWide({high, low}, multiplyWide(root, root))};
 }
 
 [[gnu::always_inline]] inline Extended squareRootFinite(Unpacked u) {
@@ -365,10 +359,19 @@ struct SquareRoot {
   const uint64_t low = (u.significand << 63) & (uint64_t{0} - even);
 
   const auto [root, remainder] = squareRoot(high, low);
-  // The root is never a tie: it rounds up when the remainder exceeds it,
-  // when the root less the remainder is negative. Its exponent lies well
-  // inside the format's range, and only a root of all ones carries out.
-  const uint64_t rounded = root + (subtractWide({0, root}, remainder).high >> 63);
+  // The exact root r + f, with f from 0 to 1, is never a tie and rounds up
+  // when f exceeds a half, that is when the remainder of r exceeds r. The
+  // root q here is r, whose remainder exceeds q just when r rounds up, or
+  // r - 1, whose remainder always exceeds q and exceeds 3q + 2 just when r
+  // rounds up: the rounded root is q and one for each bound the remainder
+  // exceeds. A bound less the remainder that is negative, with its top bit
+  // set, says it is exceeded.
+  const auto exceeds = [&remainder](Wide bound) {
+    return subtractWide(bound, remainder).high >> 63;
+  };
+  const Wide twice = {root >> 63, root << 1};
+  const uint64_t rounded =
+      root + exceeds({0, root}) + exceeds(addWide(addWide(twice, {0, root}), {0, 2}));
   const int exponent = (power >> 1) + kBias;
   return rounded != 0 ? pack(false, exponent, rounded) : pack(false, exponent + 1, kIntegerBit);
 }
