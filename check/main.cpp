@@ -20,8 +20,8 @@ int check(const CheckOptions& options) {
   const ThreeBodies system = initialStateOfTheRun();
   const Paths run = readRunFiles(options.dir);
   const Comparison comparison = compare(system, run, options.tolerance);
-  const std::filesystem::path referenceDir = std::filesystem::path(options.dir) / "reference";
-  writeReferenceFiles(options.dir, comparison.reference.paths);
+  const std::filesystem::path referenceDir =
+      writeReferenceFiles(options.dir, comparison.reference.paths);
   if (options.tsv) {
     printTsv(stdout, comparison);
   } else {

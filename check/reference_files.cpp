@@ -34,7 +34,7 @@ void writeText(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
-void writeReferenceFiles(const fs::path& dir, const Paths& paths) {
+fs::path writeReferenceFiles(const fs::path& dir, const Paths& paths) {
   const fs::path reference = dir / "reference";
   std::error_code error;
   fs::create_directory(reference, error);
@@ -59,4 +59,5 @@ void writeReferenceFiles(const fs::path& dir, const Paths& paths) {
       fail(file, error.message());
     }
   }
+  return reference;
 }

@@ -15,4 +15,5 @@ class ReferenceWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void writeReferenceFiles(const std::filesystem::path& dir, const Paths& paths);
+// Returns the directory it wrote the files to.
+std::filesystem::path writeReferenceFiles(const std::filesystem::path& dir, const Paths& paths);
