@@ -358,7 +358,9 @@ struct SquareRoot {
   const uint64_t high = u.significand >> even;
   const uint64_t low = (u.significand << 63) & (uint64_t{0} - even);
 
-  const auto [root, remainder] = squareRoot(high, low);
+  const SquareRoot exact = squareRoot(high, low);
+  const uint64_t root = exact.root;
+  const Wide remainder = exact.remainder;
   // The exact root r + f, with f from 0 to 1, is never a tie and rounds up
   // when f exceeds a half, that is when the remainder of r exceeds r. The
   // root q here is r, whose remainder exceeds q just when r rounds up, or
