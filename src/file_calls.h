@@ -3,7 +3,7 @@
 // leaves the system's error in errno. Files are opened in text mode, so that
 // "\n" ends a line as the platform's text files do: CR LF on Windows.
 //
-// This is the one place the program meets the file system, and the seam
+// This is where the trajectory files meet the file system, and the seam
 // below the file layer: the tests link a version of these functions that
 // fails on demand.
 #pragma once
