@@ -107,6 +107,19 @@ struct Unpacked {
 
 inline Unpacked unpackNormal(Extended a) { return {a.significand(), exponentOf(a), signOf(a)}; }
 
+// A normal double, whose bits are unpacked as they are into a normal number
+// of the format: its sign, its exponent and its 53 significant bits with
+// the integer bit. The conversion and every operation with a double take it
+// so.
+inline bool isNormalDouble(uint64_t bits) {
+  return static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) < 0x7FEu;
+}
+
+inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
+  return {kIntegerBit | (bits << 11), static_cast<int>((bits >> 52) & 0x7FF) - 1023 + kBias,
+          ((bits >> 63) != 0) != negate};
+}
+
 // Both normal, tested at once: the operations' common case.
 inline bool bothNormal(Extended a, Extended b) {
   const unsigned ea = static_cast<unsigned>(exponentOf(a) - 1);
@@ -135,7 +148,7 @@ inline uint64_t reciprocal(uint64_t divisor) {
   const uint64_t odd = uint64_t{0} - (divisor & 1);
   const uint64_t d63 = (divisor >> 1) + (divisor & 1);
   const uint64_t e = ((v2 & odd) >> 1) - v2 * d63;
-  const uint64_t v3 = (v2 << 31) + (multiplyWide(v2, e).high >> 1);
+  const uint64_t v3 = (v2 << 31) + (multiplyHigh(v2, e) >> 1);
   const Wide last = addWide(multiplyWide(v3, divisor), {0, divisor});
   return v3 - last.high - divisor;
 }
@@ -313,8 +326,6 @@ inline constexpr auto kReciprocalSquareRootChords = [] {
   return chords;
 }();
 
-inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b).high; }
-
 // The square root of high:low, high at least 2^62: its integer part or one
 // less, and the remainder high:low less that root's square. In fixed point,
 // with x = high:low / 2^128:
@@ -392,10 +403,12 @@ struct SquareRoot {
 inline Extended::Extended(double value) : Extended(false, 0, 0) {
   using namespace extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const int exponent = static_cast<int>(bits >> 52) & 0x7FF;
-  *this = static_cast<unsigned>(exponent - 1) < 0x7FEu
-              ? Extended((bits >> 63) != 0, exponent - 1023 + kBias, kIntegerBit | (bits << 11))
-              : fromUnusualDouble(bits);
+  if (!isNormalDouble(bits)) {
+    *this = fromUnusualDouble(bits);
+    return;
+  }
+  const Unpacked u = unpackDouble(bits);
+  *this = Extended(u.sign, u.exponent, u.significand);
 }
 
 inline Extended::operator double() const {
@@ -444,23 +457,6 @@ inline Extended::operator double() const {
   if (isNormal(a) && !signOf(a)) return squareRootFinite(unpackNormal(a));
   return squareRootSpecial(a);
 }
-
-// With a double, whose bits are unpacked as they are when it is normal and
-// a normal number of the format: its sign, its exponent and its 53
-// significant bits with the integer bit, the format's common case once
-// more.
-namespace extended_detail {
-
-inline bool isNormalDouble(uint64_t bits) {
-  return static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) < 0x7FEu;
-}
-
-inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
-  return {kIntegerBit | (bits << 11), static_cast<int>((bits >> 52) & 0x7FF) - 1023 + kBias,
-          ((bits >> 63) != 0) != negate};
-}
-
-}  // namespace extended_detail
 
 [[gnu::always_inline]] inline Extended operator+(Extended a, double b) {
   using namespace extended_detail;

@@ -1,6 +1,6 @@
 // Unsigned 128-bit integers as two 64-bit words, for the integer arithmetic
 // of the extended format and of the number notation: the full product of
-// two words, and sums and differences modulo 2^128.
+// two words or its high word, and sums and differences modulo 2^128.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,10 @@ inline Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
 #else
   return multiplyWidePortable(a, b);
 #endif
+}
+
+inline std::uint64_t multiplyHigh(std::uint64_t a, std::uint64_t b) {
+  return multiplyWide(a, b).high;
 }
 
 inline Wide addWide(Wide a, Wide b) {
