@@ -121,12 +121,7 @@ inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
 }
 
 // Both normal, tested at once: the operations' common case.
-inline bool bothNormal(Extended a, Extended b) {
-  const unsigned ea = static_cast<unsigned>(exponentOf(a) - 1);
-  const unsigned eb = static_cast<unsigned>(exponentOf(b) - 1);
-  return ((ea < unsigned{kMaxExponent - 1}) & (eb < unsigned{kMaxExponent - 1}) &
-          ((a.significand() & b.significand()) >> 63)) != 0;
-}
+inline bool bothNormal(Extended a, Extended b) { return isNormal(a) & isNormal(b); }
 
 // floor((2^19 - 3 * 2^8) / d9) for the top nine bits d9 = 256 + i of a
 // divisor: its reciprocal to 11 bits, from below.
