@@ -18,20 +18,9 @@ namespace {
 
 const char* const kFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
 
-const std::string& cleanRun(const std::string& file) {
-  static const auto run = [] {
-    const TempDir dir;
-    if (runTwostars(dir.path()).exitStatus != 0) throw std::runtime_error("the clean run failed");
-    std::vector<std::string> contents;
-    for (const char* file : kFiles) contents.push_back(readFile(dir.path() / file));
-    return contents;
-  }();
-  return run[file == "Star1.txt" ? 0 : file == "Star2.txt" ? 1 : 2];
-}
-
 // The first records whole lines of the clean run's file.
 std::string cleanRecords(const std::string& file, std::size_t records) {
-  return cleanRun(file).substr(0, records * 61);
+  return cleanRunFile(file).substr(0, records * 61);
 }
 
 RunResult runWithFault(const fs::path& dir, const std::string& fault) {
@@ -80,7 +69,7 @@ TEST(FileFaults, AFailingFileKeepsOnlyWholeRecordsAndTheOthersComplete) {
     for (int f = 0; f < 3; ++f) {
       const fs::path file = dir.path() / kFiles[f];
       const std::string expected =
-          c.kept[f] < 0 ? cleanRun(kFiles[f]) : cleanRecords(kFiles[f], c.kept[f]);
+          c.kept[f] < 0 ? cleanRunFile(kFiles[f]) : cleanRecords(kFiles[f], c.kept[f]);
       // A file whose emptying failed is never made.
       const std::string content = fs::exists(file) ? readFile(file) : std::string();
       EXPECT_EQ(content, expected) << c.fault << ": " << kFiles[f];
@@ -93,7 +82,8 @@ TEST(FileFaults, WithoutAFaultTheTestsBuildIsTheProgram) {
   const RunResult result = runWithFault(dir.path(), "none 0 none");
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
-  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRun(file)) << file;
+  for (const char* file : kFiles)
+    EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
 }
 
 // A run stopped after its first record holds the directory until it ends.
@@ -130,7 +120,8 @@ TEST(RunLock, ASecondRunInTheSameDirectoryChangesNothing) {
 
   ::kill(first, SIGCONT);
   EXPECT_EQ(waitForExit(first), 0);
-  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRun(file)) << file;
+  for (const char* file : kFiles)
+    EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
 }
 
 TEST(RunLock, AKilledRunLeavesNoLockBehind) {
@@ -142,7 +133,8 @@ TEST(RunLock, AKilledRunLeavesNoLockBehind) {
   const RunResult next = runTwostars(dir.path());
   EXPECT_EQ(next.exitStatus, 0);
   EXPECT_EQ(next.standardError, "");
-  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRun(file)) << file;
+  for (const char* file : kFiles)
+    EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
   // No lock file or other trace is left in the directory.
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "temp_dir.h"
@@ -74,4 +75,20 @@ pid_t startProgram(const std::vector<std::string>& argv, const fs::path& dir,
 RunResult runTwostars(const fs::path& dir, const std::optional<std::string>& printfExponentDigits) {
   return runProgram({programFromEnvironment("TWOSTARS_EXECUTABLE")}, dir,
                     RunSettings{printfExponentDigits, {}, std::nullopt});
+}
+
+const std::string& cleanRunFile(const std::string& name) {
+  static const auto files = [] {
+    const TempDir dir;
+    const RunResult result = runTwostars(dir.path());
+    if (result.exitStatus != 0) {
+      throw std::runtime_error("the clean run failed: " + result.standardError);
+    }
+    std::map<std::string, std::string> contents;
+    for (const char* file : {"Star1.txt", "Star2.txt", "Planet.txt"}) {
+      contents[file] = readFile(dir.path() / file);
+    }
+    return contents;
+  }();
+  return files.at(name);
 }

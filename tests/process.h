@@ -40,3 +40,7 @@ pid_t startProgram(const std::vector<std::string>& argv, const std::filesystem::
 // Runs the twostars executable (named by TWOSTARS_EXECUTABLE) in dir.
 RunResult runTwostars(const std::filesystem::path& dir,
                       const std::optional<std::string>& printfExponentDigits = std::nullopt);
+
+// What a clean run of the program writes to the named file, from one run
+// made the first time it is asked for.
+const std::string& cleanRunFile(const std::string& name);

@@ -13,25 +13,6 @@ namespace {
 
 const char* const kFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
 
-struct CleanRun {
-  std::string star1, star2, planet;
-  const std::string& of(const std::string& file) const {
-    return file == "Star1.txt" ? star1 : file == "Star2.txt" ? star2 : planet;
-  }
-};
-
-const CleanRun& cleanRun() {
-  static const CleanRun run = [] {
-    const TempDir dir;
-    const RunResult result = runTwostars(dir.path());
-    if (result.exitStatus != 0)
-      throw std::runtime_error("clean run failed: " + result.standardError);
-    return CleanRun{readFile(dir.path() / "Star1.txt"), readFile(dir.path() / "Star2.txt"),
-                    readFile(dir.path() / "Planet.txt")};
-  }();
-  return run;
-}
-
 TEST(Run, WritesThreeFixedWidthTablesSilently) {
   const TempDir dir;
   const RunResult result = runTwostars(dir.path());
@@ -52,7 +33,8 @@ TEST(Run, WritesThreeFixedWidthTablesSilently) {
   }
   EXPECT_EQ(splitLines(readFile(dir.path() / "Planet.txt"))[0],
             "                -0.5                   1                   0");
-  EXPECT_EQ(fs::directory_entry(dir.path() / "Star1.txt").file_size(), cleanRun().star1.size());
+  EXPECT_EQ(fs::directory_entry(dir.path() / "Star1.txt").file_size(),
+            cleanRunFile("Star1.txt").size());
 }
 
 TEST(Run, IsTheSameEveryTimeAndWhateverTheExponentSetting) {
@@ -60,7 +42,7 @@ TEST(Run, IsTheSameEveryTimeAndWhateverTheExponentSetting) {
     const TempDir dir;
     EXPECT_EQ(runTwostars(dir.path(), std::string(digits)).exitStatus, 0);
     for (const char* file : kFiles) {
-      EXPECT_EQ(readFile(dir.path() / file), cleanRun().of(file)) << file;
+      EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
     }
   }
 }
@@ -71,7 +53,7 @@ TEST(Run, ReplacesWhatTheFilesHeldBefore) {
     writeFile(dir.path() / file, std::string(100000, 'x') + "\nstale line\n");
   }
   EXPECT_EQ(runTwostars(dir.path()).exitStatus, 0);
-  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRun().of(file));
+  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file));
 }
 
 // Root may write anywhere, so the failures are ones that hold for root too: a
@@ -102,7 +84,7 @@ TEST(Run, AFileThatCannotBeWrittenIsReportedOnceAndTheOthersComplete) {
     EXPECT_EQ(result.standardError, c.message);
     for (const char* file : kFiles) {
       if (std::string(file) != c.file) {
-        EXPECT_EQ(readFile(dir.path() / file), cleanRun().of(file)) << file << " beside " << c.file;
+        EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file << " beside " << c.file;
       }
     }
   }
@@ -117,7 +99,7 @@ TEST(Run, EveryFailingFileIsReported) {
   EXPECT_EQ(result.standardError,
             "twostars: cannot write Star1.txt: Is a directory\n"
             "twostars: cannot write Planet.txt: No space left on device\n");
-  EXPECT_EQ(readFile(dir.path() / "Star2.txt"), cleanRun().star2);
+  EXPECT_EQ(readFile(dir.path() / "Star2.txt"), cleanRunFile("Star2.txt"));
 }
 
 }  // namespace
