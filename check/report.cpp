@@ -41,10 +41,14 @@ const RefinementRow* firstConverged(const Comparison& c, int body) {
   return nullptr;
 }
 
+// "0.025 / 2^k", the refined step as the run's.
+std::string halvedStep(const Comparison& c, const RefinementRow& row) {
+  return format("%g", c.step) + " / 2^" + std::to_string(row.halvings);
+}
+
 std::string stepName(const Comparison& c, const RefinementRow& row) {
   if (row.halvings == 0) return format("%g", c.step);
-  return format("%g", row.step) + " (" + format("%g", c.step) + " / 2^" +
-         std::to_string(row.halvings) + ")";
+  return format("%g", row.step) + " (" + halvedStep(c, row) + ")";
 }
 
 void printVerdict(std::FILE* out, const Comparison& c, int b) {
@@ -113,7 +117,7 @@ void printReport(std::FILE* out, const Comparison& c, const std::string& referen
   std::fprintf(out, "  %-24s %26s   %s\n", "step", "planet's largest deviation",
                "first beyond tolerance");
   for (const RefinementRow& row : c.refinement) {
-    const std::string step = format("%g", c.step) + " / 2^" + std::to_string(row.halvings);
+    const std::string step = halvedStep(c, row);
     std::fprintf(out, "  %-24s %26.3g   %s\n", (step + " = " + format("%g", row.step)).c_str(),
                  row.bodies[kPlanet].largest, departureTime(c, row.bodies[kPlanet]).c_str());
   }
