@@ -121,7 +121,11 @@ inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
 }
 
 // Both normal, tested at once: the operations' common case.
-inline bool bothNormal(Extended a, Extended b) { return isNormal(a) & isNormal(b); }
+// The two tests are combined as numbers, without the branch that "&&" would
+// take between them.
+inline bool bothNormal(Extended a, Extended b) {
+  return (static_cast<unsigned>(isNormal(a)) & static_cast<unsigned>(isNormal(b))) != 0;
+}
 
 // floor((2^19 - 3 * 2^8) / d9) for the top nine bits d9 = 256 + i of a
 // divisor: its reciprocal to 11 bits, from below.
