@@ -119,6 +119,10 @@ Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint
 }
 
 Extended addSpecial(Extended a, Extended b) {
+  // A zero beside a normal number is the commonest case here, and the rules
+  // below give it the normal number.
+  if (isZero(b) && isNormal(a)) return a;
+  if (isZero(a) && isNormal(b)) return b;
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
   if (isInfinity(a)) return isInfinity(b) && signOf(a) != signOf(b) ? defaultNaN() : a;
@@ -135,6 +139,8 @@ Extended subtractSpecial(Extended a, Extended b) {
 }
 
 Extended multiplySpecial(Extended a, Extended b) {
+  // The commonest case here, a zero beside a normal number, first.
+  if ((isZero(a) && isNormal(b)) || (isNormal(a) && isZero(b))) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
   const bool sign = signOf(a) != signOf(b);
@@ -146,6 +152,8 @@ Extended multiplySpecial(Extended a, Extended b) {
 }
 
 Extended divideSpecial(Extended a, Extended b) {
+  // The commonest case here, zero divided by a normal number, first.
+  if (isZero(a) && isNormal(b)) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
   const bool sign = signOf(a) != signOf(b);

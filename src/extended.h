@@ -399,7 +399,7 @@ struct SquareRoot {
 
 }  // namespace extended_detail
 
-inline Extended::Extended(double value) : Extended(false, 0, 0) {
+[[gnu::always_inline]] inline Extended::Extended(double value) : Extended(false, 0, 0) {
   using namespace extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   if (!isNormalDouble(bits)) {
