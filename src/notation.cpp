@@ -34,23 +34,36 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// value >> shift, for shift from 33 to 66, and whether the bits shifted out
-// were at least a half, and more than a half.
-struct Split {
+// The six digits of a value with the bits of a double whose magnitude lies
+// between 2^power and 2^(power + 1), at decimal exponent X, X the rounded
+// value's or one less: the value times 10^(5 - X), whole, and whether what
+// lies below is at least a half, and more than a half. 10^(5 - X) * 2^power
+// is below 10^6, so the significand times 10^(5 - X) * 2^(power + 14) fits
+// 87 bits and is that value times 2^66, split at a fixed bit.
+struct Scaled {
   uint64_t whole;
   bool half, aboveHalf;
 };
 
-Split split(Wide value, int shift) {
-  const int bit = shift - 1;  // the first bit below the whole part
-  const uint64_t whole = shift >= 64 ? value.high >> (shift - 64)
-                                     : (value.high << (64 - shift)) | (value.low >> shift);
-  const uint64_t word = bit >= 64 ? value.high : value.low;
-  const int position = bit & 63;
-  const bool half = ((word >> position) & 1) != 0;
-  const uint64_t belowInWord = word & ((uint64_t{1} << position) - 1);
-  const bool rest = belowInWord != 0 || (bit >= 64 && value.low != 0);
-  return {whole, half, half && rest};
+Scaled scaled(uint64_t significand, int power, int exponent) {
+  const Wide product =
+      multiplyWide(significand, kPowersOfTen[5 - exponent] << (power - kSmallestPower));
+  const bool half = ((product.high >> 1) & 1) != 0;
+  const bool rest = (product.high & 1) != 0 || product.low != 0;
+  return {product.high >> 2, half, half && rest};
+}
+
+// The six digits of a number below 10^6 as text. number * 2^32 / 10^4,
+// rounded up, holds the first pair of digits in its high half and the rest
+// as a fraction, from which each further pair is a hundredfold; the rounding
+// adds less than 0.64 to the last pair, so no pair is ever too large.
+void writeSixDigits(uint64_t number, char* text) {
+  constexpr uint64_t kLow = 0xFFFFFFFF;
+  uint64_t scaledNumber = number * 429497;
+  for (int pair = 0; pair < 3; ++pair) {
+    std::memcpy(text + 2 * pair, &kDigitPairs[2 * (scaledNumber >> 32)], 2);
+    scaledNumber = (scaledNumber & kLow) * 100;
+  }
 }
 
 // Fixed notation, as printf's "%.6g" writes it, for a value with the bits of
@@ -59,14 +72,13 @@ Split split(Wide value, int shift) {
 // scientific notation.
 std::size_t formatFixed(uint64_t bits, int power, char* out) {
   const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  const int shift = 52 - power;  // the value is significand / 2^shift
   // floor(power * log10(2)): the decimal exponent or one less.
   int exponent = (power * 78913) >> 18;
-  Split digits = split(multiplyWide(significand, kPowersOfTen[5 - exponent]), shift);
+  Scaled digits = scaled(significand, power, exponent);
   if (digits.whole >= 1000000) {
     ++exponent;
     if (exponent > 5) return 0;
-    digits = split(multiplyWide(significand, kPowersOfTen[5 - exponent]), shift);
+    digits = scaled(significand, power, exponent);
   }
   // Six digits, rounded to nearest, ties to even.
   uint64_t six = digits.whole;
@@ -80,14 +92,9 @@ std::size_t formatFixed(uint64_t bits, int power, char* out) {
   // The six digits, then room for copies of eight bytes at a time, which
   // the length cuts back to the written number.
   char text[16] = {};
-  std::memcpy(text, &kDigitPairs[2 * (six / 10000)], 2);
-  std::memcpy(text + 2, &kDigitPairs[2 * (six / 100 % 100)], 2);
-  std::memcpy(text + 4, &kDigitPairs[2 * (six % 100)], 2);
+  writeSixDigits(six, text);
   int significant = 6;  // without the trailing zeros
-  while (six % 10 == 0) {
-    six /= 10;
-    --significant;
-  }
+  while (text[significant - 1] == '0') --significant;
   char number[24];
   std::size_t length;
   if (exponent >= 0) {

@@ -120,6 +120,16 @@ TEST(Notation, AgreesWithPrintfOnTheNumbersOfFixedNotation) {
   }
 }
 
+// Every six-digit number, whose digits are drawn from one product by
+// successive hundredfolds, written as a whole number.
+TEST(Notation, WritesEverySixDigitNumber) {
+  for (int number = 100000; number < 1000000; ++number) {
+    char text[kMaxNumberLength];
+    const std::size_t length = formatNumber(number, 3, text);
+    ASSERT_EQ(std::string(text, length), std::to_string(number));
+  }
+}
+
 TEST(Notation, LengthNeverExceedsTheStatedMaximum) {
   const double widest[] = {-kMax, -kMinNormal, -kMinSubnormal, -1.23457e-100, -0.000123457};
   for (const double value : widest) {
