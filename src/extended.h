@@ -33,6 +33,14 @@
 
 #include "wide.h"
 
+class Extended;
+
+namespace extended_detail {
+struct Unpacked;
+Extended pack(bool sign, int exponent, std::uint64_t significand);
+Unpacked unpackNormal(Extended a);
+}  // namespace extended_detail
+
 class Extended {
  public:
   explicit Extended(double value);
@@ -44,24 +52,38 @@ class Extended {
   // The encoding: bit 15 of signExponent is the sign, bits 14 to 0 the
   // biased exponent; bit 63 of the significand is the integer bit.
   static Extended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
-    return fromFields((signExponent >> 15) != 0, signExponent & 0x7FFF, significand);
+    const int exponent = signExponent & 0x7FFF;
+    const bool unsupported = exponent != 0 && (significand >> 63) == 0;
+    return Extended((signExponent >> 15) != 0, unsupported ? exponent | kUnsupported : exponent,
+                    significand);
   }
   std::uint16_t signExponent() const {
-    return static_cast<std::uint16_t>((sign_ ? 0x8000 : 0) | exponent_);
+    return static_cast<std::uint16_t>((sign_ ? 0x8000 : 0) | exponent());
   }
   std::uint64_t significand() const { return significand_; }
 
   // The encoding's fields apart, as the arithmetic works on them; the
   // exponent is the biased one, from 0 to 0x7FFF.
-  static Extended fromFields(bool sign, int exponent, std::uint64_t significand) {
-    return Extended(sign, exponent, significand);
-  }
   bool sign() const { return sign_; }
-  int exponent() const { return exponent_; }
+  int exponent() const { return exponent_ & 0x7FFF; }
+
+  // An exponent from 1 to 0x7FFE and the integer bit set, in one test.
+  bool isNormal() const { return static_cast<unsigned>(exponent_ - 1) < 0x7FFEu; }
 
  private:
+  // The arithmetic's results are never unsupported encodings, and a normal
+  // number's exponent is its own.
+  friend Extended extended_detail::pack(bool sign, int exponent, std::uint64_t significand);
+  friend extended_detail::Unpacked extended_detail::unpackNormal(Extended a);
+
   Extended(bool sign, int exponent, std::uint64_t significand)
       : significand_(significand), exponent_(exponent), sign_(sign) {}
+
+  // An unsupported encoding, whose exponent is not zero and whose integer bit
+  // is clear (an unnormal, a pseudo-infinity or a pseudo-NaN), holds its
+  // exponent with this bit added, beyond the encoding's 15 bits, so that the
+  // exponent alone tells a normal number.
+  static constexpr int kUnsupported = 0x8000;
 
   std::uint64_t significand_;
   int exponent_;
@@ -87,13 +109,11 @@ constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 inline bool signOf(Extended a) { return a.sign(); }
 inline int exponentOf(Extended a) { return a.exponent(); }
 
-inline bool isNormal(Extended a) {
-  return static_cast<unsigned>(exponentOf(a) - 1) < unsigned{kMaxExponent - 1} &&
-         (a.significand() & kIntegerBit) != 0;
-}
+inline bool isNormal(Extended a) { return a.isNormal(); }
 
+// The arithmetic's own results, none of which is an unsupported encoding.
 inline Extended pack(bool sign, int exponent, uint64_t significand) {
-  return Extended::fromFields(sign, exponent, significand);
+  return Extended(sign, exponent, significand);
 }
 
 // A finite nonzero value: significand * 2^(exponent - kBias - 63), with the
@@ -105,7 +125,7 @@ struct Unpacked {
   bool sign;
 };
 
-inline Unpacked unpackNormal(Extended a) { return {a.significand(), exponentOf(a), signOf(a)}; }
+inline Unpacked unpackNormal(Extended a) { return {a.significand_, a.exponent_, a.sign_}; }
 
 // A normal double, whose bits are unpacked as they are into a normal number
 // of the format: its sign, its exponent and its 53 significant bits with
@@ -413,9 +433,10 @@ struct SquareRoot {
 inline Extended::operator double() const {
   using namespace extended_detail;
   // A normal double has a normal number of the format, whose exponents
-  // reach beyond a double's on both sides.
+  // reach beyond a double's on both sides; an unsupported encoding's
+  // exponent lies beyond them all.
   const int exponent = exponent_ - kBias + 1023;
-  if (static_cast<unsigned>(exponent - 1) >= 0x7FEu || (significand_ & kIntegerBit) == 0) {
+  if (static_cast<unsigned>(exponent - 1) >= 0x7FEu) {
     return toDoubleSpecial(*this);
   }
   return std::bit_cast<double>(
