@@ -224,13 +224,12 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
 // the significand's integer bit set, once to the format.
 [[gnu::always_inline]] inline Extended roundAndPack(bool sign, int exponent, uint64_t significand,
                                                     uint64_t extra) {
-  const uint64_t rounded = significand + roundsUp(significand, extra);
-  // A carry out of the significand leaves it below the integer bit.
-  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) |
-      ((rounded >> 63) == 0)) {
+  // Only a significand of all ones can carry out when it is rounded up.
+  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) ||
+      significand == ~uint64_t{0}) {
     return roundAndPackGeneral(sign, exponent, significand, extra);
   }
-  return pack(sign, exponent, rounded);
+  return pack(sign, exponent, significand + roundsUp(significand, extra));
 }
 
 // Shifts a significand right by count bits into significand:extra; bits
