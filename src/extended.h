@@ -77,7 +77,7 @@ class Extended {
   friend extended_detail::Unpacked extended_detail::unpackNormal(Extended a);
 
   Extended(bool sign, int exponent, std::uint64_t significand)
-      : significand_(significand), exponent_(exponent), sign_(sign) {}
+      : sign_(sign), exponent_(exponent), significand_(significand) {}
 
   // An unsupported encoding, whose exponent is not zero and whose integer bit
   // is clear (an unnormal, a pseudo-infinity or a pseudo-NaN), holds its
@@ -85,9 +85,11 @@ class Extended {
   // exponent alone tells a normal number.
   static constexpr int kUnsupported = 0x8000;
 
-  std::uint64_t significand_;
-  int exponent_;
+  // In the encoding's order: of the layouts measured, the one whose two
+  // words GCC passes and keeps in the fewest instructions.
   bool sign_;
+  int exponent_;
+  std::uint64_t significand_;
 };
 
 Extended operator+(Extended a, Extended b);
