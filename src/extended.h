@@ -133,11 +133,11 @@ inline Unpacked unpackNormal(Extended a) { return {a.significand_, a.exponent_, 
 // of the format: its sign, its exponent and its 53 significant bits with
 // the integer bit. The conversion and every operation with a double take it
 // so.
-inline bool isNormalDouble(uint64_t bits) {
+[[gnu::always_inline]] inline bool isNormalDouble(uint64_t bits) {
   return static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) < 0x7FEu;
 }
 
-inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
+[[gnu::always_inline]] inline Unpacked unpackDouble(uint64_t bits, bool negate = false) {
   return {kIntegerBit | (bits << 11), static_cast<int>((bits >> 52) & 0x7FF) - 1023 + kBias,
           ((bits >> 63) != 0) != negate};
 }
