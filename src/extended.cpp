@@ -97,6 +97,12 @@ Extended canonical(Extended a) {
   return roundAndPack(u.sign, u.exponent, u.significand, 0);
 }
 
+// Subnormal operands, once unpacked, take the same finite arithmetic. It
+// stays out of line, so that the special cases before it need no frame.
+[[gnu::noinline]] Extended addUnpacked(Unpacked a, Unpacked b) { return addFinite(a, b); }
+[[gnu::noinline]] Extended multiplyUnpacked(Unpacked a, Unpacked b) { return multiplyFinite(a, b); }
+[[gnu::noinline]] Extended divideUnpacked(Unpacked a, Unpacked b) { return divideFinite(a, b); }
+
 }  // namespace
 
 Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint64_t extra) {
@@ -130,7 +136,7 @@ Extended addSpecial(Extended a, Extended b) {
   if (isZero(a) && isZero(b)) return zero(signOf(a) && signOf(b));
   if (isZero(a)) return canonical(b);
   if (isZero(b)) return canonical(a);
-  return addFinite(unpack(a), unpack(b));
+  return addUnpacked(unpack(a), unpack(b));
 }
 
 Extended subtractSpecial(Extended a, Extended b) {
@@ -148,7 +154,7 @@ Extended multiplySpecial(Extended a, Extended b) {
     return isZero(a) || isZero(b) ? defaultNaN() : infinity(sign);
   }
   if (isZero(a) || isZero(b)) return zero(sign);
-  return multiplyFinite(unpack(a), unpack(b));
+  return multiplyUnpacked(unpack(a), unpack(b));
 }
 
 Extended divideSpecial(Extended a, Extended b) {
@@ -161,7 +167,7 @@ Extended divideSpecial(Extended a, Extended b) {
   if (isInfinity(b)) return zero(sign);
   if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(sign);
   if (isZero(a)) return zero(sign);
-  return divideFinite(unpack(a), unpack(b));
+  return divideUnpacked(unpack(a), unpack(b));
 }
 
 Extended fromUnusualDouble(uint64_t bits) {
