@@ -117,23 +117,9 @@ std::size_t formatFixed(uint64_t bits, int power, char* out) {
   return sign + length;
 }
 
-}  // namespace
-
-int exponentDigitsFor(const char* printfExponentDigits) {
-  if (printfExponentDigits != nullptr) {
-    const char first = printfExponentDigits[0];
-    if (first == '0' || first == '1' || first == '2') return 2;
-  }
-  return 3;
-}
-
-std::size_t formatNumber(double value, int exponentDigits, char* out) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  if (power >= kSmallestPower && power < kLargestPower) {
-    if (const std::size_t length = formatFixed(bits, power, out)) return length;
-  }
-
+// Every other number, from std::to_chars; out of line, which keeps the
+// frame of the common path small.
+[[gnu::noinline]] std::size_t formatGeneral(double value, int exponentDigits, char* out) {
   // std::to_chars writes the exponent in at least two digits; with those the
   // widest text is one character short of kMaxNumberLength, so it always fits
   // and the widened exponent fits too.
@@ -151,4 +137,23 @@ std::size_t formatNumber(double value, int exponentDigits, char* out) {
     end += missing;
   }
   return static_cast<std::size_t>(end - out);
+}
+
+}  // namespace
+
+int exponentDigitsFor(const char* printfExponentDigits) {
+  if (printfExponentDigits != nullptr) {
+    const char first = printfExponentDigits[0];
+    if (first == '0' || first == '1' || first == '2') return 2;
+  }
+  return 3;
+}
+
+std::size_t formatNumber(double value, int exponentDigits, char* out) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (power >= kSmallestPower && power < kLargestPower) {
+    if (const std::size_t length = formatFixed(bits, power, out)) return length;
+  }
+  return formatGeneral(value, exponentDigits, out);
 }
