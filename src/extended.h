@@ -214,7 +214,11 @@ inline bool roundsUp(uint64_t significand, uint64_t extra) {
 // infinity.
 inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool sticky) {
   const uint64_t kept = significand >> 11;
-  return (exponentField << 52) + kept + roundsUp(kept, (significand << 53) | sticky);
+  // The 11 bits below, with sticky gathered into the lowest, are more than a
+  // half, or a half beside an odd kept part, just when they reach 0x800 with
+  // 0x3FF and the kept part's lowest bit added.
+  const uint64_t below = (significand & 0x7FF) | static_cast<uint64_t>(sticky);
+  return (exponentField << 52) + kept + ((below + (kept & 1) + 0x3FF) >> 11);
 }
 
 // Rounding in every case, including a carry out of the significand, results
