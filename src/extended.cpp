@@ -124,7 +124,7 @@ Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint
   return pack(sign, exponent, significand);
 }
 
-Extended addSpecial(Extended a, Extended b) {
+Extended addSpecial(const Extended& a, const Extended& b) {
   // A zero beside a normal number is the commonest case here, and the rules
   // below give it the normal number.
   if (isZero(b) && isNormal(a)) return a;
@@ -139,12 +139,12 @@ Extended addSpecial(Extended a, Extended b) {
   return addUnpacked(unpack(a), unpack(b));
 }
 
-Extended subtractSpecial(Extended a, Extended b) {
+Extended subtractSpecial(const Extended& a, const Extended& b) {
   // The sign of a NaN is not the subtraction's to change.
   return addSpecial(a, isNaN(b) || isUnsupported(b) ? b : negated(b));
 }
 
-Extended multiplySpecial(Extended a, Extended b) {
+Extended multiplySpecial(const Extended& a, const Extended& b) {
   // The commonest case here, a zero beside a normal number, first.
   if ((isZero(a) && isNormal(b)) || (isNormal(a) && isZero(b))) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
@@ -157,7 +157,7 @@ Extended multiplySpecial(Extended a, Extended b) {
   return multiplyUnpacked(unpack(a), unpack(b));
 }
 
-Extended divideSpecial(Extended a, Extended b) {
+Extended divideSpecial(const Extended& a, const Extended& b) {
   // The commonest case here, zero divided by a normal number, first.
   if (isZero(a) && isNormal(b)) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
@@ -185,7 +185,7 @@ Extended fromUnusualDouble(uint64_t bits) {
   return pack(sign, kBias - 1011 - shift, fraction << shift);
 }
 
-double toDoubleSpecial(Extended a) {
+double toDoubleSpecial(const Extended& a) {
   const uint64_t signBit = signOf(a) ? uint64_t{1} << 63 : 0;
   const uint64_t infinityBits = signBit | (uint64_t{0x7FF} << 52);
   if (isUnsupported(a)) return std::bit_cast<double>(kDefaultDoubleNaN);
@@ -206,7 +206,7 @@ double toDoubleSpecial(Extended a) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
-Extended squareRootSpecial(Extended a) {
+Extended squareRootSpecial(const Extended& a) {
   if (isUnsupported(a)) return defaultNaN();
   if (isNaN(a)) return quieted(a);
   if (isZero(a)) return a;

@@ -414,13 +414,13 @@ struct SquareRoot {
 }
 
 // The operations on operands other than two normal numbers.
-[[gnu::cold]] Extended addSpecial(Extended a, Extended b);
-[[gnu::cold]] Extended subtractSpecial(Extended a, Extended b);
-[[gnu::cold]] Extended multiplySpecial(Extended a, Extended b);
-[[gnu::cold]] Extended divideSpecial(Extended a, Extended b);
-[[gnu::cold]] Extended squareRootSpecial(Extended a);
+[[gnu::cold]] Extended addSpecial(const Extended& a, const Extended& b);
+[[gnu::cold]] Extended subtractSpecial(const Extended& a, const Extended& b);
+[[gnu::cold]] Extended multiplySpecial(const Extended& a, const Extended& b);
+[[gnu::cold]] Extended divideSpecial(const Extended& a, const Extended& b);
+[[gnu::cold]] Extended squareRootSpecial(const Extended& a);
 [[gnu::cold]] Extended fromUnusualDouble(uint64_t bits);
-[[gnu::cold]] double toDoubleSpecial(Extended a);
+[[gnu::cold]] double toDoubleSpecial(const Extended& a);
 
 }  // namespace extended_detail
 
