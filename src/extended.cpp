@@ -124,7 +124,9 @@ Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint
   return pack(sign, exponent, significand);
 }
 
-Extended addSpecial(const Extended& a, const Extended& b) {
+namespace {
+
+Extended sum(Extended a, Extended b) {
   // A zero beside a normal number is the commonest case here, and the rules
   // below give it the normal number.
   if (isZero(b) && isNormal(a)) return a;
@@ -139,12 +141,24 @@ Extended addSpecial(const Extended& a, const Extended& b) {
   return addUnpacked(unpack(a), unpack(b));
 }
 
-Extended subtractSpecial(const Extended& a, const Extended& b) {
-  // The sign of a NaN is not the subtraction's to change.
-  return addSpecial(a, isNaN(b) || isUnsupported(b) ? b : negated(b));
+}  // namespace
+
+Extended addSpecial(bool signA, int exponentA, uint64_t significandA, bool signB, int exponentB,
+                    uint64_t significandB) {
+  return sum(pack(signA, exponentA, significandA), pack(signB, exponentB, significandB));
 }
 
-Extended multiplySpecial(const Extended& a, const Extended& b) {
+Extended subtractSpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                         int exponentB, uint64_t significandB) {
+  const Extended b = pack(signB, exponentB, significandB);
+  // The sign of a NaN is not the subtraction's to change.
+  return sum(pack(signA, exponentA, significandA), isNaN(b) || isUnsupported(b) ? b : negated(b));
+}
+
+Extended multiplySpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                         int exponentB, uint64_t significandB) {
+  const Extended a = pack(signA, exponentA, significandA);
+  const Extended b = pack(signB, exponentB, significandB);
   // The commonest case here, a zero beside a normal number, first.
   if ((isZero(a) && isNormal(b)) || (isNormal(a) && isZero(b))) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
@@ -157,7 +171,10 @@ Extended multiplySpecial(const Extended& a, const Extended& b) {
   return multiplyUnpacked(unpack(a), unpack(b));
 }
 
-Extended divideSpecial(const Extended& a, const Extended& b) {
+Extended divideSpecial(bool signA, int exponentA, uint64_t significandA, bool signB, int exponentB,
+                       uint64_t significandB) {
+  const Extended a = pack(signA, exponentA, significandA);
+  const Extended b = pack(signB, exponentB, significandB);
   // The commonest case here, zero divided by a normal number, first.
   if (isZero(a) && isNormal(b)) return zero(signOf(a) != signOf(b));
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
@@ -185,7 +202,8 @@ Extended fromUnusualDouble(uint64_t bits) {
   return pack(sign, kBias - 1011 - shift, fraction << shift);
 }
 
-double toDoubleSpecial(const Extended& a) {
+double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
+  const Extended a = pack(signA, exponentA, significandA);
   const uint64_t signBit = signOf(a) ? uint64_t{1} << 63 : 0;
   const uint64_t infinityBits = signBit | (uint64_t{0x7FF} << 52);
   if (isUnsupported(a)) return std::bit_cast<double>(kDefaultDoubleNaN);
@@ -206,7 +224,8 @@ double toDoubleSpecial(const Extended& a) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
-Extended squareRootSpecial(const Extended& a) {
+Extended squareRootSpecial(bool signA, int exponentA, uint64_t significandA) {
+  const Extended a = pack(signA, exponentA, significandA);
   if (isUnsupported(a)) return defaultNaN();
   if (isNaN(a)) return quieted(a);
   if (isZero(a)) return a;

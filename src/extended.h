@@ -36,9 +36,9 @@
 class Extended;
 
 namespace extended_detail {
-struct Unpacked;
+struct Held;
 Extended pack(bool sign, int exponent, std::uint64_t significand);
-Unpacked unpackNormal(Extended a);
+Held held(Extended a);
 }  // namespace extended_detail
 
 class Extended {
@@ -71,10 +71,10 @@ class Extended {
   bool isNormal() const { return static_cast<unsigned>(exponent_ - 1) < 0x7FFEu; }
 
  private:
-  // The arithmetic's results are never unsupported encodings, and a normal
-  // number's exponent is its own.
+  // The arithmetic's results are never unsupported encodings, and it reads
+  // the fields as they are held.
   friend Extended extended_detail::pack(bool sign, int exponent, std::uint64_t significand);
-  friend extended_detail::Unpacked extended_detail::unpackNormal(Extended a);
+  friend extended_detail::Held extended_detail::held(Extended a);
 
   Extended(bool sign, int exponent, std::uint64_t significand)
       : sign_(sign), exponent_(exponent), significand_(significand) {}
@@ -113,10 +113,21 @@ inline int exponentOf(Extended a) { return a.exponent(); }
 
 inline bool isNormal(Extended a) { return a.isNormal(); }
 
-// The arithmetic's own results, none of which is an unsupported encoding.
+// The arithmetic's own results, none of which is an unsupported encoding,
+// and values rebuilt from the fields as held.
 inline Extended pack(bool sign, int exponent, uint64_t significand) {
   return Extended(sign, exponent, significand);
 }
+
+// The fields as a value holds them: a normal number's are its own, and an
+// unsupported encoding's exponent carries its mark.
+struct Held {
+  bool sign;
+  int exponent;
+  uint64_t significand;
+};
+
+inline Held held(Extended a) { return {a.sign_, a.exponent_, a.significand_}; }
 
 // A finite nonzero value: significand * 2^(exponent - kBias - 63), with the
 // integer bit of the significand set; the exponent may lie outside the
@@ -127,7 +138,10 @@ struct Unpacked {
   bool sign;
 };
 
-inline Unpacked unpackNormal(Extended a) { return {a.significand_, a.exponent_, a.sign_}; }
+inline Unpacked unpackNormal(Extended a) {
+  const Held fields = held(a);
+  return {fields.significand, fields.exponent, fields.sign};
+}
 
 // A normal double, whose bits are unpacked as they are into a normal number
 // of the format: its sign, its exponent and its 53 significant bits with
@@ -413,14 +427,32 @@ struct SquareRoot {
   return rounded != 0 ? pack(false, exponent, rounded) : pack(false, exponent + 1, kIntegerBit);
 }
 
-// The operations on operands other than two normal numbers.
-[[gnu::cold]] Extended addSpecial(const Extended& a, const Extended& b);
-[[gnu::cold]] Extended subtractSpecial(const Extended& a, const Extended& b);
-[[gnu::cold]] Extended multiplySpecial(const Extended& a, const Extended& b);
-[[gnu::cold]] Extended divideSpecial(const Extended& a, const Extended& b);
-[[gnu::cold]] Extended squareRootSpecial(const Extended& a);
+// The operations on operands other than two normal numbers. They take each
+// operand's fields as held, which the common path keeps in registers, and
+// not an Extended, which it would first have to pack into words or store.
+[[gnu::cold]] Extended addSpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                                  int exponentB, uint64_t significandB);
+[[gnu::cold]] Extended subtractSpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                                       int exponentB, uint64_t significandB);
+[[gnu::cold]] Extended multiplySpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                                       int exponentB, uint64_t significandB);
+[[gnu::cold]] Extended divideSpecial(bool signA, int exponentA, uint64_t significandA, bool signB,
+                                     int exponentB, uint64_t significandB);
+[[gnu::cold]] Extended squareRootSpecial(bool signA, int exponentA, uint64_t significandA);
 [[gnu::cold]] Extended fromUnusualDouble(uint64_t bits);
-[[gnu::cold]] double toDoubleSpecial(const Extended& a);
+[[gnu::cold]] double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA);
+
+// Calls a special case with the fields of each operand.
+template <typename Special>
+[[gnu::always_inline]] inline auto withFields(Special special, Extended a) {
+  const Held x = held(a);
+  return special(x.sign, x.exponent, x.significand);
+}
+template <typename Special>
+[[gnu::always_inline]] inline Extended withFields(Special special, Extended a, Extended b) {
+  const Held x = held(a), y = held(b);
+  return special(x.sign, x.exponent, x.significand, y.sign, y.exponent, y.significand);
+}
 
 }  // namespace extended_detail
 
@@ -440,19 +472,19 @@ inline Extended::operator double() const {
   // A normal double has a normal number of the format, whose exponents
   // reach beyond a double's on both sides; an unsupported encoding's
   // exponent lies beyond them all.
-  const int exponent = exponent_ - kBias + 1023;
-  if (static_cast<unsigned>(exponent - 1) >= 0x7FEu) {
-    return toDoubleSpecial(*this);
+  const int doubleExponent = exponent_ - kBias + 1023;
+  if (static_cast<unsigned>(doubleExponent - 1) >= 0x7FEu) {
+    return withFields(toDoubleSpecial, *this);
   }
   return std::bit_cast<double>(
       (static_cast<uint64_t>(signOf(*this)) << 63) |
-      roundToDouble(static_cast<uint64_t>(exponent - 1), significand_, false));
+      roundToDouble(static_cast<uint64_t>(doubleExponent - 1), significand_, false));
 }
 
 [[gnu::always_inline]] inline Extended operator+(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return addFinite(unpackNormal(a), unpackNormal(b));
-  return addSpecial(a, b);
+  return withFields(addSpecial, a, b);
 }
 
 [[gnu::always_inline]] inline Extended operator-(Extended a, Extended b) {
@@ -462,32 +494,32 @@ inline Extended::operator double() const {
     negated.sign = !negated.sign;
     return addFinite(unpackNormal(a), negated);
   }
-  return subtractSpecial(a, b);
+  return withFields(subtractSpecial, a, b);
 }
 
 [[gnu::always_inline]] inline Extended operator*(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return multiplyFinite(unpackNormal(a), unpackNormal(b));
-  return multiplySpecial(a, b);
+  return withFields(multiplySpecial, a, b);
 }
 
 [[gnu::always_inline]] inline Extended operator/(Extended a, Extended b) {
   using namespace extended_detail;
   if (bothNormal(a, b)) return divideFinite(unpackNormal(a), unpackNormal(b));
-  return divideSpecial(a, b);
+  return withFields(divideSpecial, a, b);
 }
 
 [[gnu::always_inline]] inline Extended sqrt(Extended a) {
   using namespace extended_detail;
   if (isNormal(a) && !signOf(a)) return squareRootFinite(unpackNormal(a));
-  return squareRootSpecial(a);
+  return withFields(squareRootSpecial, a);
 }
 
 [[gnu::always_inline]] inline Extended operator+(Extended a, double b) {
   using namespace extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(b);
   if (isNormal(a) && isNormalDouble(bits)) return addFinite(unpackNormal(a), unpackDouble(bits));
-  return addSpecial(a, Extended(b));
+  return withFields(addSpecial, a, Extended(b));
 }
 [[gnu::always_inline]] inline Extended operator-(Extended a, double b) {
   using namespace extended_detail;
@@ -495,7 +527,7 @@ inline Extended::operator double() const {
   if (isNormal(a) && isNormalDouble(bits)) {
     return addFinite(unpackNormal(a), unpackDouble(bits, true));
   }
-  return subtractSpecial(a, Extended(b));
+  return withFields(subtractSpecial, a, Extended(b));
 }
 [[gnu::always_inline]] inline Extended operator*(Extended a, double b) {
   using namespace extended_detail;
@@ -503,13 +535,13 @@ inline Extended::operator double() const {
   if (isNormal(a) && isNormalDouble(bits)) {
     return multiplyFinite(unpackNormal(a), unpackDouble(bits));
   }
-  return multiplySpecial(a, Extended(b));
+  return withFields(multiplySpecial, a, Extended(b));
 }
 [[gnu::always_inline]] inline Extended operator/(Extended a, double b) {
   using namespace extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(b);
   if (isNormal(a) && isNormalDouble(bits)) return divideFinite(unpackNormal(a), unpackDouble(bits));
-  return divideSpecial(a, Extended(b));
+  return withFields(divideSpecial, a, Extended(b));
 }
 inline Extended operator+(double a, Extended b) { return Extended(a) + b; }
 inline Extended operator-(double a, Extended b) { return Extended(a) - b; }
