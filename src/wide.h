@@ -22,7 +22,7 @@ inline Wide multiplyWidePortable(std::uint64_t a, std::uint64_t b) {
           (middle << 32) | (lowLow & 0xFFFFFFFF)};
 }
 
-inline Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
+[[gnu::always_inline]] inline Wide multiplyWide(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
   __extension__ using Product = unsigned __int128;
   const Product product = Product{a} * b;
