@@ -256,10 +256,10 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
 // shifted beyond extra are gathered in its lowest bit.
 inline void align(uint64_t& significand, uint64_t& extra, int count) {
   if (count < 64) {
-    // Without a branch on the count, whose value neighbouring operands make
-    // hard to predict.
-    const uint64_t shifted = uint64_t{0} - static_cast<uint64_t>(count != 0);
-    extra = (significand << ((64 - count) & 63)) & shifted;
+    // The bits shifted out, in two shifts so that a count of zero leaves
+    // none, without a branch on the count, whose value neighbouring operands
+    // make hard to predict.
+    extra = (significand << (63 - count)) << 1;
     significand >>= count;
   } else if (count == 64) {
     extra = significand;
