@@ -402,10 +402,11 @@ struct SquareRoot {
   // significand * 2^63, with an odd one that of significand * 2^64.
   const int power = u.exponent - kBias;
   // Without a branch on the parity, which neighbouring operands make hard
-  // to predict.
-  const uint64_t even = static_cast<uint64_t>((power & 1) == 0);
+  // to predict; the bias is odd, so an even power has an odd exponent.
+  static_assert(kBias % 2 == 1);
+  const uint64_t even = static_cast<uint64_t>(u.exponent) & 1;
   const uint64_t high = u.significand >> even;
-  const uint64_t low = (u.significand << 63) & (uint64_t{0} - even);
+  const uint64_t low = (u.significand & even) << 63;
 
   const SquareRoot exact = squareRoot(high, low);
   const uint64_t root = exact.root;
@@ -415,14 +416,15 @@ struct SquareRoot {
   // root q here is r, whose remainder exceeds q just when r rounds up, or
   // r - 1, whose remainder always exceeds q and exceeds 3q + 2 just when r
   // rounds up: the rounded root is q and one for each bound the remainder
-  // exceeds. A bound less the remainder that is negative, with its top bit
-  // set, says it is exceeded.
-  const auto exceeds = [&remainder](Wide bound) {
-    return subtractWide(bound, remainder).high >> 63;
-  };
-  const Wide twice = {root >> 63, root << 1};
-  const uint64_t rounded =
-      root + exceeds({0, root}) + exceeds(addWide(addWide(twice, {0, root}), {0, 2}));
+  // exceeds. With the excess d = remainder - (q + 1), the bounds are
+  // exceeded when d and d - 2(q + 1) are not negative: their top bits clear.
+  // q + 1 reaches 2^64 only for q = 2^64 - 1; as q has its top bit set,
+  // 2(q + 1) lies from 2^64 to 2^65.
+  const uint64_t next = root + 1;
+  const uint64_t carry = next == 0;
+  const Wide excess = subtractWide(remainder, {carry, next});
+  const Wide beyond = subtractWide(excess, {1 + carry, next << 1});
+  const uint64_t rounded = root + (~excess.high >> 63) + (~beyond.high >> 63);
   const int exponent = (power >> 1) + kBias;
   return rounded != 0 ? pack(false, exponent, rounded) : pack(false, exponent + 1, kIntegerBit);
 }
