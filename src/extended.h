@@ -316,18 +316,17 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
 [[gnu::always_inline]] inline Extended divideFinite(Unpacked a, Unpacked b) {
   // The quotient of the significands, scaled to carry its integer bit at
   // bit 63, and the remainder that decides the rounding.
-  const bool atLeastOne = a.significand >= b.significand;
-  const int shift = atLeastOne ? 1 : 0;
+  const uint64_t shift = a.significand >= b.significand ? 1 : 0;
   uint64_t remainder;
-  const uint64_t quotient = divideWide(
-      a.significand >> shift, (a.significand << 63) & (uint64_t{0} - static_cast<uint64_t>(shift)),
-      b.significand, remainder);
+  const uint64_t quotient =
+      divideWide(a.significand >> shift, (a.significand & shift) << 63, b.significand, remainder);
   // The first bit below the quotient is set when twice the remainder reaches
   // the divisor; whatever is left after that makes the rest nonzero.
   const uint64_t toHalf = b.significand - remainder;
   const uint64_t half = remainder >= toHalf;
   const uint64_t rest = remainder != (toHalf & (uint64_t{0} - half));
-  return roundAndPack(a.sign != b.sign, a.exponent - b.exponent + kBias - 1 + shift, quotient,
+  return roundAndPack(a.sign != b.sign,
+                      a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift), quotient,
                       (half << 63) | rest);
 }
 
