@@ -321,10 +321,12 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   const uint64_t quotient =
       divideWide(a.significand >> shift, (a.significand & shift) << 63, b.significand, remainder);
   // The first bit below the quotient is set when twice the remainder reaches
-  // the divisor; whatever is left after that makes the rest nonzero.
+  // the divisor, and the bits after it are nonzero unless the remainder is
+  // zero or exactly half the divisor.
   const uint64_t toHalf = b.significand - remainder;
   const uint64_t half = remainder >= toHalf;
-  const uint64_t rest = remainder != (toHalf & (uint64_t{0} - half));
+  const uint64_t rest =
+      static_cast<uint64_t>(remainder != 0) & static_cast<uint64_t>(remainder != toHalf);
   return roundAndPack(a.sign != b.sign,
                       a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift), quotient,
                       (half << 63) | rest);
