@@ -321,12 +321,12 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   const uint64_t quotient =
       divideWide(a.significand >> shift, (a.significand & shift) << 63, b.significand, remainder);
   // The first bit below the quotient is set when twice the remainder reaches
-  // the divisor, and the bits after it are nonzero unless the remainder is
-  // zero or exactly half the divisor.
-  const uint64_t toHalf = b.significand - remainder;
-  const uint64_t half = remainder >= toHalf;
-  const uint64_t rest =
-      static_cast<uint64_t>(remainder != 0) & static_cast<uint64_t>(remainder != toHalf);
+  // the divisor, and the bits after it are nonzero when the remainder is.
+  // Twice the remainder never equals the divisor: the divisor times the odd
+  // 2 quotient + 1 would then be twice the dividend, a multiple of 2^64, so
+  // the divisor would be one too, yet it lies below 2^64.
+  const uint64_t half = remainder >= b.significand - remainder;
+  const uint64_t rest = remainder != 0;
   return roundAndPack(a.sign != b.sign,
                       a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift), quotient,
                       (half << 63) | rest);
