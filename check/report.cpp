@@ -130,8 +130,7 @@ void printTsv(std::FILE* out, const Comparison& c) {
   std::fprintf(out, "body\tmax_deviation\tfirst_departure\tfinal_deviation\n");
   for (int b = 0; b < 3; ++b) {
     const Departure& d = c.run[b];
-    const std::string first =
-        d.firstLevel ? format("%.6g", levelTime(*d.firstLevel, c.step)) : "never";
+    const std::string first = d.firstLevel ? timeOf(c, *d.firstLevel) : "never";
     std::fprintf(out, "%s\t%.6g\t%s\t%.6g\n", bodyName(b), d.largest, first.c_str(), d.final);
   }
 }
