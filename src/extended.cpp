@@ -224,6 +224,14 @@ double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
+uint64_t roundRootExactly(uint64_t high, uint64_t low, uint64_t root) {
+  // The exact root, root + f with f from 0 to 1, is never a tie and rounds
+  // up when f exceeds a half: when high:low exceeds root^2 + root + 1/4,
+  // that is when the remainder, below 2 root + 1, exceeds root.
+  const Wide remainder = subtractWide({high, low}, multiplyWide(root, root));
+  return root + (remainder.high != 0 || remainder.low > root);
+}
+
 Extended squareRootSpecial(bool signA, int exponentA, uint64_t significandA) {
   const Extended a = pack(signA, exponentA, significandA);
   if (isUnsupported(a)) return defaultNaN();

@@ -365,22 +365,25 @@ inline constexpr auto kReciprocalSquareRootChords = [] {
   return chords;
 }();
 
-// The square root of high:low, high at least 2^62: its integer part or one
-// less, and the remainder high:low less that root's square. In fixed point,
-// with x = high:low / 2^128:
+// The square root of high:low, high at least 2^62, as root + correction /
+// 2^23, short of the exact root by less than 2^-7. In fixed point, with
+// x = high:low / 2^128:
 //  - y, 1 / sqrt(x) to 17 bits, from its chord;
 //  - s = x y and h = y / 2, and one coupled step of Newton's iteration,
 //    r = 1/2 - s h, s + s r, h + h r, gives sqrt(x) and 1 / (2 sqrt(x)) to
 //    34 bits, in two products after each other rather than three;
-//  - one more step, s + (x - s^2) h, gives the root to within a unit.
+//  - one more step, s + (x - s^2) h, gives the root, with the step's 23
+//    bits below the unit.
 // Every estimate lies below its mark, as each step from below stays below
 // and every product is rounded down, so no difference on the way is ever
-// negative. The last step falls short by its own rounding down, under a
-// unit, and by some 2^-8 units for the 34 bits of s and h, so the root is
-// at most one too small.
+// negative. y falls short by at most some 3.1 * 2^-20 of its mark, the
+// chords' lowering and their own rounding; so s and h fall short by a part
+// a, b of at most 1.5 (3.1 * 2^-20)^2, and the last step by a^2 / 2 + a b
+// of the root, 2^-7.7 units at most, to which the products' rounding adds
+// under 2^-22. (The largest shortfall over millions of operands drawn at
+// and between the chords' ends is 0.0042 units, 2^-7.9.)
 struct SquareRoot {
-  uint64_t root;
-  Wide remainder;
+  uint64_t root, correction;
 };
 
 [[gnu::always_inline]] inline SquareRoot squareRoot(uint64_t high, uint64_t low) {
@@ -390,13 +393,15 @@ struct SquareRoot {
   const uint64_t r = (uint64_t{1} << 62) - (multiplyHigh(s, y) << 1);
   const uint64_t s1 = s + (multiplyHigh(s, r) << 1);
   const uint64_t h1 = y + (multiplyHigh(y, r) << 1);
-  uint64_t root = s1 << 1;
+  const uint64_t root = s1 << 1;
   // (x - s^2) h from the top bits of the difference, which is below 2^95.
   const Wide difference = subtractWide({high, low}, multiplyWide(root, root));
-  root += multiplyHigh(h1, (difference.high << 24) | (difference.low >> 40)) >> 23;
-
-  return {root, subtractWide({high, low}, multiplyWide(root, root))};
+  return {root, multiplyHigh(h1, (difference.high << 24) | (difference.low >> 40))};
 }
+
+// The square root of high:low rounded to nearest, from its integer part;
+// 0 for 2^64.
+[[gnu::cold]] uint64_t roundRootExactly(uint64_t high, uint64_t low, uint64_t root);
 
 [[gnu::always_inline]] inline Extended squareRootFinite(Unpacked u) {
   // With an even power of two the root's significand is that of
@@ -409,23 +414,20 @@ struct SquareRoot {
   const uint64_t high = u.significand >> even;
   const uint64_t low = (u.significand & even) << 63;
 
-  const SquareRoot exact = squareRoot(high, low);
-  const uint64_t root = exact.root;
-  const Wide remainder = exact.remainder;
-  // The exact root r + f, with f from 0 to 1, is never a tie and rounds up
-  // when f exceeds a half, that is when the remainder of r exceeds r. The
-  // root q here is r, whose remainder exceeds q just when r rounds up, or
-  // r - 1, whose remainder always exceeds q and exceeds 3q + 2 just when r
-  // rounds up: the rounded root is q and one for each bound the remainder
-  // exceeds. With the excess d = remainder - (q + 1), the bounds are
-  // exceeded when d and d - 2(q + 1) are not negative: their top bits clear.
-  // q + 1 reaches 2^64 only for q = 2^64 - 1; as q has its top bit set,
-  // 2(q + 1) lies from 2^64 to 2^65.
-  const uint64_t next = root + 1;
-  const uint64_t carry = next == 0;
-  const Wide excess = subtractWide(remainder, {carry, next});
-  const Wide beyond = subtractWide(excess, {1 + carry, next << 1});
-  const uint64_t rounded = root + (~excess.high >> 63) + (~beyond.high >> 63);
+  // The estimate T rounds as the exact root does, which is never a tie and
+  // lies less than 2^-7 above T, unless T + 1/2 lies within 2^-6 below a
+  // whole number. Then T's fraction is within 2^-6 below a half, so T and
+  // the exact root have the same integer part, and its remainder tells.
+  // The estimate's bits below the unit are as good as random, so that
+  // takes 1 root in 64.
+  constexpr uint64_t kHalf = uint64_t{1} << 22, kFraction = (kHalf << 1) - 1;
+  constexpr uint64_t kNearWhole = kFraction + 1 - (uint64_t{1} << 17);
+  const SquareRoot estimate = squareRoot(high, low);
+  const uint64_t halfUp = estimate.correction + kHalf;
+  const uint64_t rounded =
+      (halfUp & kFraction) >= kNearWhole
+          ? roundRootExactly(high, low, estimate.root + (estimate.correction >> 23))
+          : estimate.root + (halfUp >> 23);
   const int exponent = (power >> 1) + kBias;
   return rounded != 0 ? pack(false, exponent, rounded) : pack(false, exponent + 1, kIntegerBit);
 }
