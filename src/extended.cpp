@@ -224,6 +224,19 @@ double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
+Extended divideExactly(bool sign, int exponent, uint64_t high, uint64_t low, uint64_t divisor) {
+  uint64_t remainder;
+  const uint64_t quotient = divideWide(high, low, divisor, remainder);
+  // The first bit below the quotient is set when twice the remainder reaches
+  // the divisor, and the bits after it are nonzero when the remainder is.
+  // Twice the remainder never equals the divisor: the divisor times the odd
+  // 2 quotient + 1 would then be twice the dividend, a multiple of 2^64, so
+  // the divisor would be one too, yet it lies below 2^64.
+  const uint64_t half = remainder >= divisor - remainder;
+  const uint64_t rest = remainder != 0;
+  return roundAndPack(sign, exponent, quotient, (half << 63) | rest);
+}
+
 uint64_t roundRootExactly(uint64_t high, uint64_t low, uint64_t root) {
   // The exact root, root + f with f from 0 to 1, is never a tie and rounds
   // up when f exceeds a half: when high:low exceeds root^2 + root + 1/4,

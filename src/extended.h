@@ -190,16 +190,9 @@ inline uint64_t reciprocal(uint64_t divisor) {
 
 // high:low divided by divisor, which has its top bit set and exceeds high, so
 // that the quotient fits 64 bits: Moller and Granlund's division by a
-// reciprocal, which needs one correction at most. Formulas divide by the
-// same value several times in a row, so the last reciprocal is kept.
+// reciprocal, which needs one correction at most.
 inline uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
-  thread_local uint64_t lastDivisor = uint64_t{1} << 63;
-  thread_local uint64_t lastReciprocal = ~uint64_t{0};
-  if (divisor != lastDivisor) {
-    lastDivisor = divisor;
-    lastReciprocal = reciprocal(divisor);
-  }
-  const Wide estimate = addWide(multiplyWide(lastReciprocal, high), {high, low});
+  const Wide estimate = addWide(multiplyWide(reciprocal(divisor), high), {high, low});
   uint64_t quotient = estimate.high + 1;
   uint64_t rest = low - quotient * divisor;
   const uint64_t over = rest > estimate.low;
@@ -211,6 +204,78 @@ inline uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
   }
   remainder = rest;
   return quotient;
+}
+
+// Chords of 1/x on [1/2, 1), one for each top nine bits i of a divisor, at
+// the scale 2^31: at the left end 2^31 / (i / 512), that is 2^40 / i,
+// rounded down, and the fall to the next i. A chord lies above the curve by
+// at most 1/8 of the squared width times the curve's second derivative,
+// 2^-17; lowered by that and by 4 units for the rounding of its ends, of
+// its fall and of the divisor to the 41 bits that place it, the chords lie
+// below the curve everywhere, by at most 2^-16.
+struct Chord {
+  uint32_t value, fall;
+};
+
+inline constexpr auto kReciprocalChords = [] {
+  constexpr uint64_t kLowering = (uint64_t{1} << 14) + 4;
+  std::array<Chord, 256> chords{};
+  for (uint64_t i = 256; i < 512; ++i) {
+    const uint64_t value = (uint64_t{1} << 40) / i, next = (uint64_t{1} << 40) / (i + 1);
+    chords[i - 256] = {static_cast<uint32_t>(value - kLowering),
+                       static_cast<uint32_t>(value - next)};
+  }
+  return chords;
+}();
+
+// 2^192 / divisor - 2^128, for a divisor with its top bit set, short by
+// under 2^-91 of 2^192 / divisor. With d = divisor / 2^64, y0 = 1 / d to 16
+// bits from its chord and e = 1 - d y0, below 2^-16,
+//   1 / d = y0 (1 + e + e^2 + ...) = y0 (1 + e) + y0 e^2 (1 + e + e^2 + e^3),
+// short by y0 e^6 / (1 - e), under 2^-95. y0 (1 + e) = 2 y0 - d y0^2 is
+// exact from one product; e is exact from another, and the last term, near
+// 2^-31, needs only 60 bits. Every product is rounded down, so the estimate
+// stays below 1 / d; the roundings of e and of the last term's products
+// cost under 2^-93 each.
+inline Wide reciprocalEstimate(uint64_t divisor) {
+  const Chord& chord = kReciprocalChords[(divisor >> 55) - 256];
+  const uint64_t y = chord.value - ((uint64_t{chord.fall} * ((divisor >> 23) & 0xFFFFFFFF)) >> 32);
+  // e * 2^95 = 2^95 - divisor * y is below 2^79; e * 2^80 fits a word.
+  const Wide exact = subtractWide({uint64_t{1} << 31, 0}, multiplyWide(divisor, y));
+  const uint64_t e = (exact.high << 49) | (exact.low >> 15);
+  const uint64_t square = multiplyHigh(e, e);     // e^2 * 2^96
+  const uint64_t cube = multiplyHigh(square, e);  // e^3 * 2^112
+  // (1 + e + e^2 + e^3) * 2^63, and y0 e^2 * 2^94 from y0 * 2^62.
+  const uint64_t series = kIntegerBit + (e >> 17) + (square >> 33) + (cube >> 49);
+  const uint64_t tail = multiplyHigh(multiplyHigh(square, y << 31), series);  // * 2^93
+  // (y0 (1 + e) - 1) * 2^128 = y0 * 2^129 - d y0^2 * 2^128 - 2^128, modulo
+  // 2^128, and the last term at that scale.
+  const Wide dySquare = multiplyWide(divisor, y * y);
+  const Wide first =
+      subtractWide({y << 34, 0}, {(dySquare.high << 2) | (dySquare.low >> 62), dySquare.low << 2});
+  return addWide(first, {tail >> 29, tail << 35});
+}
+
+// high:low / divisor, for a divisor with its top bit set that exceeds high:
+// the quotient's whole part and its 64 bits below the unit, short of the
+// exact quotient by under 2^-26 units. The reciprocal's shortfall, under
+// 2^-91 of it, costs under 2^-27 units, as the quotient is below 2^64, and
+// the products' roundings under three of the fraction's units. Formulas
+// divide by the same value several times in a row, so the last reciprocal
+// is kept.
+inline Wide estimateQuotient(uint64_t high, uint64_t low, uint64_t divisor) {
+  thread_local uint64_t lastDivisor = 0;
+  thread_local Wide lastReciprocal = {0, 0};
+  if (divisor != lastDivisor) {
+    lastDivisor = divisor;
+    lastReciprocal = reciprocalEstimate(divisor);
+  }
+  // high:low * (2^64 + r) / 2^64, with r = lastReciprocal / 2^64.
+  const Wide product = multiplyWide(high, lastReciprocal.high);
+  const Wide fraction = addWide(addWide({0, product.low}, {0, low}),
+                                addWide({0, multiplyHigh(high, lastReciprocal.low)},
+                                        {0, multiplyHigh(low, lastReciprocal.high)}));
+  return {high + product.high + fraction.high, fraction.low};
 }
 
 // Whether the bits below a significand, held in extra with the first of them
@@ -313,23 +378,32 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
                       product.low << shift);
 }
 
+// The quotient high:low / divisor of two significands, rounded once to the
+// format as roundAndPack does, from the exact remainder.
+[[gnu::cold]] Extended divideExactly(bool sign, int exponent, uint64_t high, uint64_t low,
+                                     uint64_t divisor);
+
 [[gnu::always_inline]] inline Extended divideFinite(Unpacked a, Unpacked b) {
   // The quotient of the significands, scaled to carry its integer bit at
-  // bit 63, and the remainder that decides the rounding.
+  // bit 63.
   const uint64_t shift = a.significand >= b.significand ? 1 : 0;
-  uint64_t remainder;
-  const uint64_t quotient =
-      divideWide(a.significand >> shift, (a.significand & shift) << 63, b.significand, remainder);
-  // The first bit below the quotient is set when twice the remainder reaches
-  // the divisor, and the bits after it are nonzero when the remainder is.
-  // Twice the remainder never equals the divisor: the divisor times the odd
-  // 2 quotient + 1 would then be twice the dividend, a multiple of 2^64, so
-  // the divisor would be one too, yet it lies below 2^64.
-  const uint64_t half = remainder >= b.significand - remainder;
-  const uint64_t rest = remainder != 0;
-  return roundAndPack(a.sign != b.sign,
-                      a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift), quotient,
-                      (half << 63) | rest);
+  const uint64_t high = a.significand >> shift, low = (a.significand & shift) << 63;
+  const bool sign = a.sign != b.sign;
+  const int exponent = a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift);
+  // The estimate Q rounds as the exact quotient does, which is never a tie
+  // and lies less than 2^-26 above Q, unless Q + 1/2 lies within 2^-20
+  // below a whole number; then, and for a result outside the normal range
+  // or one that carries out, the remainder decides. The estimate's bits
+  // below the unit are as good as random, so that takes 1 quotient in 2^20.
+  const Wide estimate = estimateQuotient(high, low, b.significand);
+  const uint64_t halfUp = estimate.low + kIntegerBit;
+  const uint64_t rounded = estimate.high + (halfUp < estimate.low);
+  constexpr uint64_t kNearWhole = ~uint64_t{0} - (uint64_t{1} << 44) + 1;
+  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) || rounded == 0 ||
+      halfUp >= kNearWhole) {
+    return divideExactly(sign, exponent, high, low, b.significand);
+  }
+  return pack(sign, exponent, rounded);
 }
 
 // Chords of the reciprocal square root of a value in [1/4, 1), one for
@@ -338,9 +412,6 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
 // lies above the curve by at most 1/8 of the squared width times the curve's
 // second derivative, 3 * 2^-20 at most; lowered by that much, the chords lie
 // below the curve everywhere and give it to some 17 bits.
-struct Chord {
-  uint32_t value, fall;
-};
 
 constexpr uint64_t reciprocalSquareRootAt(uint64_t i) {
   const uint64_t quotient = (uint64_t{1} << 62) / i, rest = (uint64_t{1} << 62) % i;
