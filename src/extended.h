@@ -156,12 +156,10 @@ inline Unpacked unpackNormal(Extended a) {
           ((bits >> 63) != 0) != negate};
 }
 
-// Both normal, tested at once: the operations' common case.
-// The two tests are combined as numbers, without the branch that "&&" would
-// take between them.
-inline bool bothNormal(Extended a, Extended b) {
-  return (static_cast<unsigned>(isNormal(a)) & static_cast<unsigned>(isNormal(b))) != 0;
-}
+// Both normal: the operations' common case. Two tests and branches, which
+// the run's operands make predictable, take fewer instructions than the
+// tests combined as numbers.
+inline bool bothNormal(Extended a, Extended b) { return isNormal(a) && isNormal(b); }
 
 // floor((2^19 - 3 * 2^8) / d9) for the top nine bits d9 = 256 + i of a
 // divisor: its reciprocal to 11 bits, from below.
