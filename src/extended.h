@@ -204,6 +204,12 @@ inline uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
   return quotient;
 }
 
+// A chord of a curve over one interval of a table: its value at the left
+// end, from which it falls linearly by fall over the interval.
+struct Chord {
+  uint32_t value, fall;
+};
+
 // Chords of 1/x on [1/2, 1), one for each top nine bits i of a divisor, at
 // the scale 2^31: at the left end 2^31 / (i / 512), that is 2^40 / i,
 // rounded down, and the fall to the next i. A chord lies above the curve by
@@ -211,10 +217,6 @@ inline uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
 // 2^-17; lowered by that and by 4 units for the rounding of its ends, of
 // its fall and of the divisor to the 41 bits that place it, the chords lie
 // below the curve everywhere, by at most 2^-16.
-struct Chord {
-  uint32_t value, fall;
-};
-
 inline constexpr auto kReciprocalChords = [] {
   constexpr uint64_t kLowering = (uint64_t{1} << 14) + 4;
   std::array<Chord, 256> chords{};
@@ -404,13 +406,7 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   return pack(sign, exponent, rounded);
 }
 
-// Chords of the reciprocal square root of a value in [1/4, 1), one for
-// each top ten bits i of the value: at the left end 2^30 / sqrt(i / 1024),
-// that is sqrt(2^70 / i), rounded down, and the fall to the next i. A chord
-// lies above the curve by at most 1/8 of the squared width times the curve's
-// second derivative, 3 * 2^-20 at most; lowered by that much, the chords lie
-// below the curve everywhere and give it to some 17 bits.
-
+// sqrt(2^70 / i), rounded down.
 constexpr uint64_t reciprocalSquareRootAt(uint64_t i) {
   const uint64_t quotient = (uint64_t{1} << 62) / i, rest = (uint64_t{1} << 62) % i;
   const uint64_t square = (quotient << 8) + (rest << 8) / i;
@@ -424,6 +420,12 @@ constexpr uint64_t reciprocalSquareRootAt(uint64_t i) {
 
 inline constexpr uint64_t kChordError = 3 << 10;  // 3 * 2^-20 at the chords' scale, 2^30
 
+// Chords of the reciprocal square root of a value in [1/4, 1), one for
+// each top ten bits i of the value: at the left end 2^30 / sqrt(i / 1024),
+// that is sqrt(2^70 / i), rounded down, and the fall to the next i. A chord
+// lies above the curve by at most 1/8 of the squared width times the curve's
+// second derivative, 3 * 2^-20 at most; lowered by that much, the chords lie
+// below the curve everywhere and give it to some 17 bits.
 inline constexpr auto kReciprocalSquareRootChords = [] {
   std::array<Chord, 768> chords{};
   for (uint64_t i = 256; i < 1024; ++i) {
