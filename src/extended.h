@@ -305,13 +305,18 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
 [[gnu::cold]] Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand,
                                            uint64_t extra);
 
+// Whether a result's biased exponent lies in the normal range, 1 to
+// kMaxExponent - 1, where its significand is packed as it is.
+[[gnu::always_inline]] inline bool isNormalExponent(int exponent) {
+  return static_cast<unsigned>(exponent - 1) < unsigned{kMaxExponent - 1};
+}
+
 // Rounds the exact value significand:extra * 2^(exponent - kBias - 63), with
 // the significand's integer bit set, once to the format.
 [[gnu::always_inline]] inline Extended roundAndPack(bool sign, int exponent, uint64_t significand,
                                                     uint64_t extra) {
   // Only a significand of all ones can carry out when it is rounded up.
-  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) ||
-      significand == ~uint64_t{0}) {
+  if (!isNormalExponent(exponent) || significand == ~uint64_t{0}) {
     return roundAndPackGeneral(sign, exponent, significand, extra);
   }
   return pack(sign, exponent, significand + roundsUp(significand, extra));
@@ -399,8 +404,7 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   const uint64_t halfUp = estimate.low + kIntegerBit;
   const uint64_t rounded = estimate.high + (halfUp < estimate.low);
   constexpr uint64_t kNearWhole = ~uint64_t{0} - (uint64_t{1} << 44) + 1;
-  if ((static_cast<unsigned>(exponent - 1) >= unsigned{kMaxExponent - 1}) || rounded == 0 ||
-      halfUp >= kNearWhole) {
+  if (!isNormalExponent(exponent) || rounded == 0 || halfUp >= kNearWhole) {
     return divideExactly(sign, exponent, high, low, b.significand);
   }
   return pack(sign, exponent, rounded);
