@@ -8,8 +8,7 @@
 // unsupported encodings, infinities and zeros), which each operation settles
 // first and in one place; subnormal operands, which are unpacked to a
 // normalised significand and then take the same finite arithmetic; rounding
-// outside the normal range, and a difference whose significands cancel
-// whole; and the square root and truncation.
+// outside the normal range; and the square root and truncation.
 
 namespace extended_detail {
 
@@ -123,12 +122,6 @@ Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint
   }
   if (exponent >= kMaxExponent) return infinity(sign);
   return pack(sign, exponent, significand);
-}
-
-Extended cancelled(bool sign, int exponent, uint64_t low) {
-  if (low == 0) return pack(false, 0, 0);
-  const int shift = std::countl_zero(low);
-  return roundAndPack(sign, exponent - 64 - shift, low << shift, 0);
 }
 
 namespace {

@@ -340,11 +340,6 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   }
 }
 
-// A difference whose significands cancelled in all 64 bits, leaving only
-// the bits below them, low, at the given exponent: an exact cancellation is
-// +0, as rounding to nearest makes it.
-[[gnu::cold]] Extended cancelled(bool sign, int exponent, uint64_t low);
-
 // a + b for finite nonzero operands. The larger magnitude gives the result
 // its sign, and the smaller is shifted to line up with it.
 [[gnu::always_inline]] inline Extended addFinite(Unpacked a, Unpacked b) {
@@ -363,16 +358,19 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
     return roundAndPack(sign, exponent + carry, carry ? (sum >> 1) | kIntegerBit : sum,
                         carry ? (sum << 63) | (extra >> 1) | (extra & 1) : extra);
   }
-  const uint64_t high = larger - smaller - (extra != 0);
-  const uint64_t low = uint64_t{0} - extra;
-  if (high == 0) return cancelled(sign, exponent, low);
-  // Cancellation leaves leading zeros, none or some as the operands' values
-  // fall, so the shift is made without a branch on whether there are any,
-  // which a run's varying operands make hard to predict; with a shift of two
-  // or more no bit was gathered, and above it at most one bit is lost to
-  // normalisation.
+  uint64_t high = larger - smaller - (extra != 0);
+  uint64_t low = uint64_t{0} - extra;
+  if ((high & kIntegerBit) != 0) return roundAndPack(sign, exponent, high, low);
+  // Cancellation leaves leading zeros; with a shift of two or more no bit
+  // was gathered, and above it at most one bit is lost to normalisation. An
+  // exact cancellation is +0, as rounding to nearest makes it.
+  if (high == 0) {
+    if (low == 0) return pack(false, 0, 0);
+    const int shift = std::countl_zero(low);
+    return roundAndPack(sign, exponent - 64 - shift, low << shift, 0);
+  }
   const int shift = std::countl_zero(high);
-  return roundAndPack(sign, exponent - shift, (high << shift) | ((low >> 1) >> (63 - shift)),
+  return roundAndPack(sign, exponent - shift, (high << shift) | (low >> (64 - shift)),
                       low << shift);
 }
 
