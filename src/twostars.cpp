@@ -13,11 +13,17 @@ namespace {
 
 Extended ext(double value) { return Extended(value); }
 
-// The square root is taken of the sum as a stored double.
-double distance(const Vector& a, const Vector& b) {
+// The separation a - b of two bodies and its length, whose square root is
+// taken of the sum as a stored double.
+struct Separation {
+  Extended x, y, z;
+  double length;
+};
+
+Separation separation(const Vector& a, const Vector& b) {
   const Extended dx = ext(a.x) - b.x, dy = ext(a.y) - b.y, dz = ext(a.z) - b.z;
   const double sum = dx * dx + dy * dy + dz * dz;
-  return sqrt(ext(sum));
+  return {dx, dy, dz, sqrt(ext(sum))};
 }
 
 }  // namespace
@@ -44,25 +50,28 @@ TWOSTARS::TWOSTARS() : step(0.025) {
   VP.x = 0;
   VP.y = -0.2828427;
   VP.z = 0.2828427;
-  rasts = distance(S1, S2);
-  rast1 = distance(S1, P);
-  rast2 = distance(S2, P);
+  rasts = separation(S1, S2).length;
+  rast1 = separation(S1, P).length;
+  rast2 = separation(S2, P).length;
 }
 
 void TWOSTARS::changeforce() {
-  rasts = distance(S1, S2);
-  rast1 = distance(S1, P);
-  rast2 = distance(S2, P);
+  // The differences of the positions, each formed once for a distance and
+  // its unit vector.
+  const Separation stars = separation(S1, S2), star1 = separation(S1, P), star2 = separation(S2, P);
+  rasts = stars.length;
+  rast1 = star1.length;
+  rast2 = star2.length;
 
-  es.x = (ext(S1.x) - S2.x) / rasts;
-  es.y = (ext(S1.y) - S2.y) / rasts;
-  es.z = (ext(S1.z) - S2.z) / rasts;
-  e1.x = (ext(S1.x) - P.x) / rast1;
-  e1.y = (ext(S1.y) - P.y) / rast1;
-  e1.z = (ext(S1.z) - P.z) / rast1;
-  e2.x = (ext(S2.x) - P.x) / rast2;
-  e2.y = (ext(S2.y) - P.y) / rast2;
-  e2.z = (ext(S2.z) - P.z) / rast2;
+  es.x = stars.x / rasts;
+  es.y = stars.y / rasts;
+  es.z = stars.z / rasts;
+  e1.x = star1.x / rast1;
+  e1.y = star1.y / rast1;
+  e1.z = star1.z / rast1;
+  e2.x = star2.x / rast2;
+  e2.y = star2.y / rast2;
+  e2.z = star2.z / rast2;
 
   // The masses' product and the squared distance of each force.
   const Extended pullS = ext(S1.m) * G * S2.m, squareS = ext(rasts) * rasts;
