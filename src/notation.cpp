@@ -5,7 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include "wide.h"
 
@@ -24,15 +23,22 @@ constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
                                      10000,     100000,     1000000,     10000000,
                                      100000000, 1000000000, 10000000000, 100000000000};
 
-// "00" to "99", two digits at a time.
+// "00" to "99" as text words: the first digit in the low byte.
 constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
+  std::array<std::uint16_t, 100> pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
   return pairs;
 }();
+
+// Words of text, as NumberText holds them: k characters c, and the bits
+// of the first k characters of a word.
+constexpr uint64_t repeated(char c, int k) {
+  uint64_t word = 0;
+  for (int i = 0; i < k; ++i) word |= static_cast<uint64_t>(c) << (8 * i);
+  return word;
+}
+constexpr uint64_t firstCharacters(int k) { return (uint64_t{1} << (8 * k)) - 1; }
 
 // The six digits of a value with the bits of a double whose magnitude lies
 // between 2^power and 2^(power + 1), at decimal exponent X, X the rounded
@@ -53,31 +59,34 @@ Scaled scaled(uint64_t significand, int power, int exponent) {
   return {product.high >> 2, half, half && rest};
 }
 
-// The six digits of a number below 10^6 as text. number * 2^32 / 10^4,
-// rounded up, holds the first pair of digits in its high half and the rest
-// as a fraction, from which each further pair is a hundredfold; the rounding
-// adds less than 0.64 to the last pair, so no pair is ever too large.
-void writeSixDigits(uint64_t number, char* text) {
+// The six digits of a number below 10^6 as a text word. number * 2^32 /
+// 10^4, rounded up, holds the first pair of digits in its high half and the
+// rest as a fraction, from which each further pair is a hundredfold; the
+// rounding adds less than 0.64 to the last pair, so no pair is ever too
+// large.
+uint64_t sixDigits(uint64_t number) {
   constexpr uint64_t kLow = 0xFFFFFFFF;
   uint64_t scaledNumber = number * 429497;
+  uint64_t digits = 0;
   for (int pair = 0; pair < 3; ++pair) {
-    std::memcpy(text + 2 * pair, &kDigitPairs[2 * (scaledNumber >> 32)], 2);
+    digits |= uint64_t{kDigitPairs[scaledNumber >> 32]} << (16 * pair);
     scaledNumber = (scaledNumber & kLow) * 100;
   }
+  return digits;
 }
 
 // Fixed notation, as printf's "%.6g" writes it, for a value with the bits of
 // a double whose magnitude lies between 2^power and 2^(power + 1), power from
-// kSmallestPower to below kLargestPower; 0 when the rounded value needs
-// scientific notation.
-std::size_t formatFixed(uint64_t bits, int power, char* out) {
+// kSmallestPower to below kLargestPower; no text, both words zero, when the
+// rounded value needs scientific notation.
+NumberText fixedText(uint64_t bits, int power) {
   const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   // floor(power * log10(2)): the decimal exponent or one less.
   int exponent = (power * 78913) >> 18;
   Scaled digits = scaled(significand, power, exponent);
   if (digits.whole >= 1000000) {
     ++exponent;
-    if (exponent > 5) return 0;
+    if (exponent > 5) return {0, 0};
     digits = scaled(significand, power, exponent);
   }
   // Six digits, rounded to nearest, ties to even.
@@ -87,56 +96,59 @@ std::size_t formatFixed(uint64_t bits, int power, char* out) {
     six = 100000;
     ++exponent;
   }
-  if (exponent < -4 || exponent > 5) return 0;
+  if (exponent < -4 || exponent > 5) return {0, 0};
 
-  // The six digits, then room for copies of eight bytes at a time, which
-  // the length cuts back to the written number.
-  char text[16] = {};
-  writeSixDigits(six, text);
-  int significant = 6;  // without the trailing zeros
-  while (text[significant - 1] == '0') --significant;
-  char number[24];
-  std::size_t length;
+  const uint64_t text = sixDigits(six);
+  // The digits up to the last that is not 0; the first never is.
+  const int significant = (std::bit_width(text ^ repeated('0', 6)) + 7) / 8;
+  NumberText number;
   if (exponent >= 0) {
     // The whole part, and a point and the fraction when there is one.
     const int whole = exponent + 1;
-    std::memcpy(number, text, 8);
-    number[whole] = '.';
-    std::memcpy(number + whole + 1, text + whole, 8);
-    length = static_cast<std::size_t>(significant > whole ? significant + 1 : whole);
+    const int length = significant > whole ? significant + 1 : whole;
+    const uint64_t pointed = (text & firstCharacters(whole)) | (uint64_t{'.'} << (8 * whole)) |
+                             ((text >> (8 * whole)) << (8 * whole + 8));
+    number = {pointed & firstCharacters(length), 0};
   } else {
-    // "0.", the zeros after the point, and the digits.
-    std::memcpy(number, "0.000000", 8);
-    std::memcpy(number + 1 - exponent, text, 8);
-    length = static_cast<std::size_t>(1 - exponent + significant);
+    // "0.", the zeros after the point, and the digits, up to 11 characters.
+    const int lead = 1 - exponent;
+    constexpr uint64_t kZeroPoint = repeated('0', 5) ^ (uint64_t{'0' ^ '.'} << 8);  // "0.000"
+    const uint64_t prefix = kZeroPoint & firstCharacters(lead);
+    const uint64_t kept = text & firstCharacters(significant);
+    number = {prefix | (kept << (8 * lead)), kept >> (64 - 8 * lead)};
   }
-  const std::size_t sign = bits >> 63;
-  out[0] = '-';
-  // Fixed notation has at most 11 characters but for the sign.
-  std::memcpy(out + sign, number, kMaxNumberLength - 1);
-  return sign + length;
+  if ((bits >> 63) != 0) {
+    number = {(number.low << 8) | uint64_t{'-'}, (number.high << 8) | (number.low >> 56)};
+  }
+  return number;
 }
 
 // Every other number, from std::to_chars; out of line, which keeps the
 // frame of the common path small.
-[[gnu::noinline]] std::size_t formatGeneral(double value, int exponentDigits, char* out) {
+[[gnu::noinline]] NumberText generalText(double value, int exponentDigits) {
   // std::to_chars writes the exponent in at least two digits; with those the
   // widest text is one character short of kMaxNumberLength, so it always fits
   // and the widened exponent fits too.
+  char out[kMaxNumberLength];
   const auto result =
       std::to_chars(out, out + kMaxNumberLength, value, std::chars_format::general, 6);
   char* end = result.ptr;
   char* const e = std::find(out, end, 'e');
-  if (e == end) return static_cast<std::size_t>(end - out);
-
-  char* const digits = e + 2;  // past the exponent's sign
-  const auto missing = exponentDigits - (end - digits);
-  if (missing > 0) {
-    std::copy_backward(digits, end, end + missing);
-    std::fill(digits, digits + missing, '0');
-    end += missing;
+  if (e != end) {
+    char* const digits = e + 2;  // past the exponent's sign
+    const auto missing = exponentDigits - (end - digits);
+    if (missing > 0) {
+      std::copy_backward(digits, end, end + missing);
+      std::fill(digits, digits + missing, '0');
+      end += missing;
+    }
   }
-  return static_cast<std::size_t>(end - out);
+  NumberText number = {0, 0};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(end - out); ++k) {
+    (k < 8 ? number.low : number.high) |= uint64_t{static_cast<unsigned char>(out[k])}
+                                          << (8 * (k % 8));
+  }
+  return number;
 }
 
 }  // namespace
@@ -149,11 +161,21 @@ int exponentDigitsFor(const char* printfExponentDigits) {
   return 3;
 }
 
-std::size_t formatNumber(double value, int exponentDigits, char* out) {
+NumberText numberText(double value, int exponentDigits) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const int power = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   if (power >= kSmallestPower && power < kLargestPower) {
-    if (const std::size_t length = formatFixed(bits, power, out)) return length;
+    if (const NumberText number = fixedText(bits, power); number.low != 0) return number;
   }
-  return formatGeneral(value, exponentDigits, out);
+  return generalText(value, exponentDigits);
+}
+
+std::size_t formatNumber(double value, int exponentDigits, char* out) {
+  const NumberText number = numberText(value, exponentDigits);
+  char text[16];
+  storeText(number.low, text);
+  storeText(number.high, text + 8);
+  const std::size_t length = lengthOf(number);
+  std::copy_n(text, length, out);
+  return length;
 }

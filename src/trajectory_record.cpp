@@ -1,17 +1,36 @@
 #include "trajectory_record.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// The number is written after a run of spaces as wide as a field, so that
-// the field is always the same 20 bytes: the number's end and the spaces
-// before it.
+// Words of text, as NumberText holds them: eight spaces.
+constexpr std::uint64_t kSpaces = 0x2020202020202020;
+
+// The number ends the field, after spaces, and is placed from the words of
+// its text: the field's last 16 columns are the text shifted up by its
+// empty top bytes, with a space in each byte below.
 void formatField(double value, int exponentDigits, char* field) {
-  char text[kFieldWidth + kMaxNumberLength];
-  std::memset(text, ' ', kFieldWidth);
-  const std::size_t length = formatNumber(value, exponentDigits, text + kFieldWidth);
-  std::memcpy(field, text + length, kFieldWidth);
+  static_assert(kFieldWidth >= 16);
+  const NumberText text = numberText(value, exponentDigits);
+  std::uint64_t low, high;
+  if (text.high == 0) {
+    // The shift by 63 - 8 * empty after one by 1 is one by 64 - 8 * empty,
+    // and it leaves no space when there is no empty byte.
+    const int empty = std::countl_zero(text.low) / 8;
+    low = kSpaces;
+    high = (text.low << (8 * empty)) | ((kSpaces >> 1) >> (63 - 8 * empty));
+  } else {
+    // Nine characters or more: at least three empty bytes.
+    const int empty = std::countl_zero(text.high) / 8;
+    low = (text.low << (8 * empty)) | (kSpaces >> (64 - 8 * empty));
+    high = (text.high << (8 * empty)) | (text.low >> (64 - 8 * empty));
+  }
+  std::memset(field, ' ', kFieldWidth - 16);
+  storeText(low, field + kFieldWidth - 16);
+  storeText(high, field + kFieldWidth - 8);
 }
 
 }  // namespace
