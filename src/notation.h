@@ -10,8 +10,8 @@
 //    point removed; "inf", "-inf", "nan", "-nan";
 //  - no terminating NUL is written; the length is returned.
 // Numbers that fixed notation writes get their six digits exactly from
-// integer arithmetic and their text in two words, without a store; all
-// others from std::to_chars at precision 6.
+// integer arithmetic and their text in two words, in registers; all others
+// from std::to_chars at precision 6.
 #pragma once
 
 #include <bit>
@@ -30,8 +30,8 @@ int exponentDigitsFor(const char* printfExponentDigits);
 // A number's text in two words, which a caller can place without storing
 // its characters and loading them again: character k is bits 8k to 8k + 7
 // of low for k below 8, and bits 8(k - 8) to 8(k - 8) + 7 of high after.
-// The bits beyond the text are zero and no character is, so the words tell
-// the length, and two words are returned in registers.
+// The bits beyond the text are zero and no character is, so the words alone
+// tell the length.
 struct NumberText {
   std::uint64_t low, high;
 };
