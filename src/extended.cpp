@@ -101,7 +101,6 @@ Extended canonical(Extended a) {
 // stays out of line, so that the special cases before it need no frame.
 [[gnu::noinline]] Extended addUnpacked(Unpacked a, Unpacked b) { return addFinite(a, b); }
 [[gnu::noinline]] Extended multiplyUnpacked(Unpacked a, Unpacked b) { return multiplyFinite(a, b); }
-[[gnu::noinline]] Extended divideUnpacked(Unpacked a, Unpacked b) { return divideFinite(a, b); }
 
 }  // namespace
 
@@ -184,7 +183,7 @@ Extended divideSpecial(bool signA, int exponentA, uint64_t significandA, bool si
   if (isInfinity(b)) return zero(sign);
   if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(sign);
   if (isZero(a)) return zero(sign);
-  return divideUnpacked(unpack(a), unpack(b));
+  return divideFinite(unpack(a), unpack(b));
 }
 
 Extended fromUnusualDouble(uint64_t bits) {

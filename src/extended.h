@@ -23,8 +23,8 @@
 //
 // A run performs some 50,000 operations, most of them with a double operand,
 // and 30,000 conversions, nearly all on normal numbers with normal results,
-// so that case is inline below and inlined into the formulas; extended.cpp
-// handles everything else.
+// so that case is inline below and inlined into the formulas, but for the
+// division's, which they call; extended.cpp handles everything else.
 #pragma once
 
 #include <array>
@@ -388,7 +388,10 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
 [[gnu::cold]] Extended divideExactly(bool sign, int exponent, uint64_t high, uint64_t low,
                                      uint64_t divisor);
 
-[[gnu::always_inline]] inline Extended divideFinite(Unpacked a, Unpacked b) {
+// Out of line: a step of the run divides 27 times, and one copy of this
+// code, called, leaves some 7 KB less code to run through at each step than
+// a copy at each division, for a call's few instructions.
+[[gnu::noinline]] inline Extended divideFinite(Unpacked a, Unpacked b) {
   // The quotient of the significands, scaled to carry its integer bit at
   // bit 63.
   const uint64_t shift = a.significand >= b.significand ? 1 : 0;
