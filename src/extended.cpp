@@ -7,8 +7,10 @@
 // The cases the inline arithmetic leaves here: special operands (NaNs,
 // unsupported encodings, infinities and zeros), which each operation settles
 // first and in one place; subnormal operands, which are unpacked to a
-// normalised significand and then take the same finite arithmetic; rounding
-// outside the normal range; and the square root and truncation.
+// normalised significand and then take the same finite arithmetic; sums of
+// operands 2^64 or more apart and differences that cancel a whole word;
+// rounding outside the normal range; the division's and the square root's
+// exact roundings; and truncation.
 
 namespace extended_detail {
 
@@ -103,6 +105,17 @@ Extended canonical(Extended a) {
 [[gnu::noinline]] Extended multiplyUnpacked(Unpacked a, Unpacked b) { return multiplyFinite(a, b); }
 
 }  // namespace
+
+uint64_t shiftedFar(uint64_t significand, int count) {
+  if (count == 64) return significand;
+  return count < 128 ? (significand >> (count - 64)) | ((significand << (128 - count)) != 0) : 1;
+}
+
+Extended cancelled(bool sign, int exponent, uint64_t low) {
+  if (low == 0) return pack(false, 0, 0);
+  const int shift = std::countl_zero(low);
+  return roundAndPack(sign, exponent - 64 - shift, low << shift, 0);
+}
 
 Extended roundAndPackGeneral(bool sign, int exponent, uint64_t significand, uint64_t extra) {
   if (exponent <= 0) {

@@ -322,6 +322,11 @@ inline uint64_t roundToDouble(uint64_t exponentField, uint64_t significand, bool
   return pack(sign, exponent, significand + roundsUp(significand, extra));
 }
 
+// The extra word of a significand shifted right by count bits, 64 or more,
+// which leaves nothing above it: operands that far apart are rare, and out
+// of line the common shift's code is smaller at each sum.
+[[gnu::cold]] uint64_t shiftedFar(uint64_t significand, int count);
+
 // Shifts a significand right by count bits into significand:extra; bits
 // shifted beyond extra are gathered in its lowest bit.
 inline void align(uint64_t& significand, uint64_t& extra, int count) {
@@ -331,14 +336,16 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
     // make hard to predict.
     extra = (significand << (63 - count)) << 1;
     significand >>= count;
-  } else if (count == 64) {
-    extra = significand;
-    significand = 0;
   } else {
-    extra = count < 128 ? (significand >> (count - 64)) | ((significand << (128 - count)) != 0) : 1;
+    extra = shiftedFar(significand, count);
     significand = 0;
   }
 }
+
+// The rounded difference low * 2^(exponent - kBias - 127), when the
+// significands' difference cancelled its whole high word; +0 when low is
+// zero too. Out of line, as shiftedFar is.
+[[gnu::cold]] Extended cancelled(bool sign, int exponent, uint64_t low);
 
 // a + b for finite nonzero operands. The larger magnitude gives the result
 // its sign, and the smaller is shifted to line up with it.
@@ -364,11 +371,7 @@ inline void align(uint64_t& significand, uint64_t& extra, int count) {
   // Cancellation leaves leading zeros; with a shift of two or more no bit
   // was gathered, and above it at most one bit is lost to normalisation. An
   // exact cancellation is +0, as rounding to nearest makes it.
-  if (high == 0) {
-    if (low == 0) return pack(false, 0, 0);
-    const int shift = std::countl_zero(low);
-    return roundAndPack(sign, exponent - 64 - shift, low << shift, 0);
-  }
+  if (high == 0) return cancelled(sign, exponent, low);
   const int shift = std::countl_zero(high);
   return roundAndPack(sign, exponent - shift, (high << shift) | (low >> (64 - shift)),
                       low << shift);
