@@ -26,6 +26,19 @@ Separation separation(const Vector& a, const Vector& b) {
   return {dx, dy, dz, sqrt(ext(sum))};
 }
 
+// The next value of a coordinate by the Verlet scheme, from its current and
+// previous values c and p and a kick, a force times the step squared, that
+// moves a body of mass m against or along the coordinate. Called, not
+// inlined: nine coordinates a pass then run through one copy of the code,
+// not nine.
+[[gnu::noinline]] double stepAgainst(double c, double p, Extended kick, double m) {
+  return ((ext(c) + c) - p) - kick / m;
+}
+
+[[gnu::noinline]] double stepAlong(double c, double p, Extended kick, double m) {
+  return ((ext(c) + c) - p) + kick / m;
+}
+
 }  // namespace
 
 TWOSTARS::TWOSTARS() : step(0.025) {
@@ -153,13 +166,14 @@ void TWOSTARS::Verle() {
 
     changeforce();
 
-    // The stars' shared force times the step squared.
+    // The stars' shared force times the step squared; star 1 is pulled
+    // against it and star 2 along it.
     const Extended kickX = (ext(FS.x) * step) * step;
     const Extended kickY = (ext(FS.y) * step) * step;
     const Extended kickZ = (ext(FS.z) * step) * step;
-    S1.x = ((ext(xc1) + xc1) - xp1) - kickX / S1.m;
-    S1.y = ((ext(yc1) + yc1) - yp1) - kickY / S1.m;
-    S1.z = ((ext(zc1) + zc1) - zp1) - kickZ / S1.m;
+    S1.x = stepAgainst(xc1, xp1, kickX, S1.m);
+    S1.y = stepAgainst(yc1, yp1, kickY, S1.m);
+    S1.z = stepAgainst(zc1, zp1, kickZ, S1.m);
     xp1 = xc1;
     xc1 = S1.x;
     yp1 = yc1;
@@ -167,9 +181,9 @@ void TWOSTARS::Verle() {
     zp1 = zc1;
     zc1 = S1.z;
 
-    S2.x = ((ext(xc2) + xc2) - xp2) + kickX / S2.m;
-    S2.y = ((ext(yc2) + yc2) - yp2) + kickY / S2.m;
-    S2.z = ((ext(zc2) + zc2) - zp2) + kickZ / S2.m;
+    S2.x = stepAlong(xc2, xp2, kickX, S2.m);
+    S2.y = stepAlong(yc2, yp2, kickY, S2.m);
+    S2.z = stepAlong(zc2, zp2, kickZ, S2.m);
     xp2 = xc2;
     xc2 = S2.x;
     yp2 = yc2;
@@ -177,9 +191,9 @@ void TWOSTARS::Verle() {
     zp2 = zc2;
     zc2 = S2.z;
 
-    P.x = ((ext(xcp) + xcp) - xpp) + (((ext(F1.x) + F2.x) * step) * step) / P.m;
-    P.y = ((ext(ycp) + ycp) - ypp) + (((ext(F1.y) + F2.y) * step) * step) / P.m;
-    P.z = ((ext(zcp) + zcp) - zpp) + (((ext(F1.z) + F2.z) * step) * step) / P.m;
+    P.x = stepAlong(xcp, xpp, ((ext(F1.x) + F2.x) * step) * step, P.m);
+    P.y = stepAlong(ycp, ypp, ((ext(F1.y) + F2.y) * step) * step, P.m);
+    P.z = stepAlong(zcp, zpp, ((ext(F1.z) + F2.z) * step) * step, P.m);
     xpp = xcp;
     xcp = P.x;
     ypp = ycp;
