@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
-
 // The files of a run, made once by the record as the program makes them.
 const fs::path& runFiles() {
   static const TempDir dir;
@@ -30,7 +28,7 @@ const fs::path& runFiles() {
 }
 
 void copyRun(const fs::path& to) {
-  for (const char* file : kFiles) fs::copy_file(runFiles() / file, to / file);
+  for (const char* file : kRunFiles) fs::copy_file(runFiles() / file, to / file);
 }
 
 RunResult check(const fs::path& dir, std::vector<std::string> args) {
@@ -130,7 +128,7 @@ TEST(CheckCommand, WritesTheReferenceInTheRunsFormat) {
   ASSERT_EQ(check(dir.path(), {}).exitStatus, 1);
   const fs::path reference = dir.path() / "reference";
   EXPECT_EQ(entries(reference), (std::vector<std::string>{"Planet.txt", "Star1.txt", "Star2.txt"}));
-  for (const char* file : kFiles) {
+  for (const char* file : kRunFiles) {
     const std::string content = readFile(reference / file);
     const auto lines = splitLines(content);
     EXPECT_EQ(content.size(), lines.size() * 61) << file;
@@ -143,7 +141,7 @@ TEST(CheckCommand, WritesTheReferenceInTheRunsFormat) {
             splitLines(readFile(dir.path() / "Planet.txt"))[0]);
 
   const TempDir again;
-  for (const char* file : kFiles) fs::copy_file(reference / file, again.path() / file);
+  for (const char* file : kRunFiles) fs::copy_file(reference / file, again.path() / file);
   const RunResult result = check(again.path(), {"--tolerance", "1e-4", "--tsv"});
   EXPECT_EQ(result.exitStatus, 0) << result.standardOutput << result.standardError;
   for (const auto& row : tsvRows(result.standardOutput)) {
@@ -160,7 +158,7 @@ TEST(CheckCommand, ReadsCrLfLinesAndTwoDigitExponents) {
   const std::string expected = check(dir.path(), {"--tsv"}).standardOutput;
 
   const TempDir windows;
-  for (const char* file : kFiles) {
+  for (const char* file : kRunFiles) {
     std::string converted;
     for (const std::string& line : splitLines(readFile(runFiles() / file))) {
       converted += line + "\r\n";

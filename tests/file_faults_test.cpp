@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
-
 // The first records whole lines of the clean run's file.
 std::string cleanRecords(const std::string& file, std::size_t records) {
   return cleanRunFile(file).substr(0, records * 61);
@@ -37,7 +35,7 @@ TEST(FileFaults, AFailingFileKeepsOnlyWholeRecordsAndTheOthersComplete) {
     const char* fault;
     int exitStatus;
     const char* report;
-    // The records each file keeps, in the order of kFiles; -1 for all.
+    // The records each file keeps, in the order of kRunFiles; -1 for all.
     int kept[3];
   } cases[] = {
       {"write 2 fail",
@@ -67,12 +65,12 @@ TEST(FileFaults, AFailingFileKeepsOnlyWholeRecordsAndTheOthersComplete) {
     EXPECT_EQ(result.standardOutput, "") << c.fault;
     EXPECT_EQ(result.standardError, c.report) << c.fault;
     for (int f = 0; f < 3; ++f) {
-      const fs::path file = dir.path() / kFiles[f];
+      const fs::path file = dir.path() / kRunFiles[f];
       const std::string expected =
-          c.kept[f] < 0 ? cleanRunFile(kFiles[f]) : cleanRecords(kFiles[f], c.kept[f]);
+          c.kept[f] < 0 ? cleanRunFile(kRunFiles[f]) : cleanRecords(kRunFiles[f], c.kept[f]);
       // A file whose emptying failed is never made.
       const std::string content = fs::exists(file) ? readFile(file) : std::string();
-      EXPECT_EQ(content, expected) << c.fault << ": " << kFiles[f];
+      EXPECT_EQ(content, expected) << c.fault << ": " << kRunFiles[f];
     }
   }
 }
@@ -82,7 +80,7 @@ TEST(FileFaults, WithoutAFaultTheTestsBuildIsTheProgram) {
   const RunResult result = runWithFault(dir.path(), "none 0 none");
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
-  for (const char* file : kFiles)
+  for (const char* file : kRunFiles)
     EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
 }
 
@@ -120,7 +118,7 @@ TEST(RunLock, ASecondRunInTheSameDirectoryChangesNothing) {
 
   ::kill(first, SIGCONT);
   EXPECT_EQ(waitForExit(first), 0);
-  for (const char* file : kFiles)
+  for (const char* file : kRunFiles)
     EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
 }
 
@@ -133,7 +131,7 @@ TEST(RunLock, AKilledRunLeavesNoLockBehind) {
   const RunResult next = runTwostars(dir.path());
   EXPECT_EQ(next.exitStatus, 0);
   EXPECT_EQ(next.standardError, "");
-  for (const char* file : kFiles)
+  for (const char* file : kRunFiles)
     EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
   // No lock file or other trace is left in the directory.
   std::size_t entries = 0;

@@ -85,7 +85,7 @@ const std::string& cleanRunFile(const std::string& name) {
       throw std::runtime_error("the clean run failed: " + result.standardError);
     }
     std::map<std::string, std::string> contents;
-    for (const char* file : {"Star1.txt", "Star2.txt", "Planet.txt"}) {
+    for (const char* file : kRunFiles) {
       contents[file] = readFile(dir.path() / file);
     }
     return contents;

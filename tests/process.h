@@ -41,6 +41,9 @@ pid_t startProgram(const std::vector<std::string>& argv, const std::filesystem::
 RunResult runTwostars(const std::filesystem::path& dir,
                       const std::optional<std::string>& printfExponentDigits = std::nullopt);
 
-// What a clean run of the program writes to the named file, from one run
-// made the first time it is asked for.
+// The trajectory files a run writes.
+inline constexpr const char* kRunFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
+
+// What a clean run of the program writes to the named file, one of
+// kRunFiles, from one run made the first time it is asked for.
 const std::string& cleanRunFile(const std::string& name);

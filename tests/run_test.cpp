@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"Star1.txt", "Star2.txt", "Planet.txt"};
-
 TEST(Run, WritesThreeFixedWidthTablesSilently) {
   const TempDir dir;
   const RunResult result = runTwostars(dir.path());
@@ -41,7 +39,7 @@ TEST(Run, IsTheSameEveryTimeAndWhateverTheExponentSetting) {
   for (const char* digits : {"2", "3"}) {
     const TempDir dir;
     EXPECT_EQ(runTwostars(dir.path(), std::string(digits)).exitStatus, 0);
-    for (const char* file : kFiles) {
+    for (const char* file : kRunFiles) {
       EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file;
     }
   }
@@ -49,11 +47,11 @@ TEST(Run, IsTheSameEveryTimeAndWhateverTheExponentSetting) {
 
 TEST(Run, ReplacesWhatTheFilesHeldBefore) {
   const TempDir dir;
-  for (const char* file : kFiles) {
+  for (const char* file : kRunFiles) {
     writeFile(dir.path() / file, std::string(100000, 'x') + "\nstale line\n");
   }
   EXPECT_EQ(runTwostars(dir.path()).exitStatus, 0);
-  for (const char* file : kFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file));
+  for (const char* file : kRunFiles) EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file));
 }
 
 // Root may write anywhere, so the failures are ones that hold for root too: a
@@ -82,7 +80,7 @@ TEST(Run, AFileThatCannotBeWrittenIsReportedOnceAndTheOthersComplete) {
     EXPECT_EQ(result.exitStatus, 1) << c.file;
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, c.message);
-    for (const char* file : kFiles) {
+    for (const char* file : kRunFiles) {
       if (std::string(file) != c.file) {
         EXPECT_EQ(readFile(dir.path() / file), cleanRunFile(file)) << file << " beside " << c.file;
       }
