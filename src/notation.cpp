@@ -31,13 +31,7 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// Words of text, as NumberText holds them: k characters c, and the bits
-// of the first k characters of a word.
-constexpr uint64_t repeated(char c, int k) {
-  uint64_t word = 0;
-  for (int i = 0; i < k; ++i) word |= static_cast<uint64_t>(c) << (8 * i);
-  return word;
-}
+// The bits of the first k characters of a word of text.
 constexpr uint64_t firstCharacters(int k) { return (uint64_t{1} << (8 * k)) - 1; }
 
 // The six digits of a value with the bits of a double whose magnitude lies

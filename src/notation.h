@@ -37,6 +37,13 @@ struct NumberText {
 };
 static_assert(kMaxNumberLength <= 16);
 
+// A word of k characters c, as NumberText holds them.
+constexpr std::uint64_t repeated(char c, int k) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < k; ++i) word |= static_cast<std::uint64_t>(c) << (8 * i);
+  return word;
+}
+
 inline std::size_t lengthOf(NumberText text) {
   return text.high != 0 ? 8 + (std::bit_width(text.high) + 7) / 8
                         : (std::bit_width(text.low) + 7) / 8;

@@ -6,8 +6,7 @@
 
 namespace {
 
-// Words of text, as NumberText holds them: eight spaces.
-constexpr std::uint64_t kSpaces = 0x2020202020202020;
+constexpr std::uint64_t kSpaces = repeated(' ', 8);
 
 // The number ends the field, after spaces, and is placed from the words of
 // its text: the field's last 16 columns are the text shifted up by its

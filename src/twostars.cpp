@@ -28,9 +28,10 @@ Separation separation(const Vector& a, const Vector& b) {
 
 // The next value of a coordinate by the Verlet scheme, from its current and
 // previous values c and p and a kick, a force times the step squared, that
-// moves a body of mass m against or along the coordinate. Called, not
-// inlined: nine coordinates a pass then run through one copy of the code,
-// not nine.
+// moves a body of mass m against or along the coordinate. Two functions,
+// not one with a negated kick: negating a NaN kick would flip the sign of a
+// NaN result. Called, not inlined: nine coordinates a pass then run through
+// one copy of the code, not nine.
 [[gnu::noinline]] double stepAgainst(double c, double p, Extended kick, double m) {
   return ((ext(c) + c) - p) - kick / m;
 }
