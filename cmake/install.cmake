@@ -7,11 +7,22 @@ install(TARGETS twostars RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TWOSTARS_CHECK)
   install(TARGETS twostars-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(PROGRAMS ${PROJECT_BINARY_DIR}/twostars-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The plot command is a bash script that drives gnuplot, which Windows lacks.
+if(NOT WIN32)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/twostars-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
-# Man pages need the commands to run here, so a cross build has none.
-find_program(HELP2MAN help2man)
-if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
+# The .zip holds them beside its bin/ directory, where a Windows user looks.
+if(WIN32)
+  set(documentation .)
+else()
+  set(documentation ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES README.md LICENSE DESTINATION ${documentation})
+
+if(TWOSTARS_MAN_PAGES)
+  find_program(HELP2MAN help2man)
+  twostars_require(HELP2MAN "The man pages need help2man" "Debian's help2man" TWOSTARS_MAN_PAGES)
   set(pages)
   function(add_man_page command program name_line)
     set(page ${PROJECT_BINARY_DIR}/man/${command}.1)
@@ -32,8 +43,6 @@ if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
     "draw the trajectory files of a twostars run")
   add_custom_target(man_pages ALL DEPENDS ${pages})
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-else()
-  message(STATUS "No man pages: they need help2man (Debian's help2man) and a native build")
 endif()
 
 set(CPACK_PACKAGE_NAME twostars)
@@ -49,12 +58,21 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-else()
+elseif(TWOSTARS_DEB_PACKAGE)
   set(CPACK_GENERATOR "DEB;TGZ")
+  # cpack's Debian generator inspects the programs with file, and takes the
+  # Depends of the dynamically linked ones from dpkg-shlibdeps; twostars
+  # itself is static and needs none.
+  find_program(TWOSTARS_FILE file)
+  twostars_require(TWOSTARS_FILE "cpack's Debian package needs file" "Debian's file"
+    TWOSTARS_DEB_PACKAGE)
+  find_program(TWOSTARS_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  twostars_require(TWOSTARS_DPKG_SHLIBDEPS "the Debian package's Depends need dpkg-shlibdeps"
+    "Debian's dpkg-dev" TWOSTARS_DEB_PACKAGE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_GENERATOR TGZ)
 endif()
-# The Depends of the dynamically linked programs, as dpkg-shlibdeps finds
-# them; twostars itself is static and needs none.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gnuplot-nox)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -7,7 +7,7 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # Headers, libraries and packages only from the cross compiler's own tree:
 # the host's /usr/include would mix glibc into the build. Boost is not
-# there, so this build leaves out twostars-check.
+# there; its headers come from the host (boost_headers.cmake).
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -11,6 +11,11 @@ import unittest
 BUILD = os.environ["TWOSTARS_BUILD_DIR"]
 CMAKE = os.environ["CMAKE_COMMAND"]
 PROGRAM = os.environ["TWOSTARS_EXECUTABLE"]
+# Whether the build makes the man pages and twostars-check, parts that the
+# user may switch off.
+MAN_PAGES = os.environ["TWOSTARS_MAN_PAGES"] == "1"
+CHECK = os.environ["TWOSTARS_CHECK"] == "1"
+COMMANDS = ["twostars", "twostars-plot"] + (["twostars-check"] if CHECK else [])
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
 
 
@@ -45,20 +50,17 @@ class Install(unittest.TestCase):
         self.assertEqual(run_files(self.installed("bin", "twostars")), run_files(PROGRAM))
 
     def test_every_command_is_installed_and_runs_from_there(self):
-        commands = ["twostars", "twostars-plot"]
-        if os.path.exists(os.path.join(BUILD, "twostars-check")):
-            commands.append("twostars-check")
-        for command in commands:
+        for command in COMMANDS:
             with self.subTest(command):
                 result = subprocess.run([self.installed("bin", command), "--version"],
                                         capture_output=True, text=True)
                 self.assertEqual(result.returncode, 0)
                 self.assertTrue(result.stdout.startswith(command + " "), result.stdout)
 
-    def test_each_man_page_renders_without_warnings(self):
+    def test_each_command_has_a_man_page_that_renders_without_warnings(self):
+        self.assertIsNotNone(shutil.which("man"), "man is not installed (Debian's man-db)")
         pages = os.path.join(BUILD, "man")
-        if not os.path.isdir(pages) or shutil.which("man") is None:
-            self.skipTest("no man pages here: they need help2man and man")
+        self.assertEqual(sorted(os.listdir(pages)), sorted(c + ".1" for c in COMMANDS))
         for page in sorted(os.listdir(pages)):
             with self.subTest(page):
                 installed = self.installed("share", "man", "man1", page)
@@ -68,6 +70,9 @@ class Install(unittest.TestCase):
                 self.assertEqual((result.returncode, result.stderr), (0, ""))
                 self.assertIn(page[:-2], result.stdout)
                 self.assertIn("EXIT STATUS", result.stdout)
+
+    if not MAN_PAGES:
+        del test_each_command_has_a_man_page_that_renders_without_warnings
 
 
 if __name__ == "__main__":

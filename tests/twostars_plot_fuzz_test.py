@@ -3,8 +3,7 @@ is drawn or refused with one line that names the file and the line; none
 crashes, hangs, or leaves a partial picture or a temporary file behind.
 
 Every case goes through the files' check with a stand-in for gnuplot that
-draws nothing; a few of those that pass are then drawn with gnuplot itself.
-Needs gnuplot; without it the test reports itself skipped (exit 77)."""
+draws nothing; a few of those that pass are then drawn with gnuplot itself."""
 
 import os
 import random
@@ -161,6 +160,5 @@ class DamagedFiles(unittest.TestCase):
 
 if __name__ == "__main__":
     if shutil.which("gnuplot") is None:
-        print("skipped: gnuplot is not installed (Debian's package gnuplot-nox)")
-        sys.exit(77)
+        sys.exit("gnuplot is not installed (Debian's package gnuplot-nox)")
     unittest.main()

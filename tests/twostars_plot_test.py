@@ -1,7 +1,4 @@
-"""twostars-plot on the files of a real run and on broken ones.
-
-Needs gnuplot; without it the tests report themselves skipped (exit 77).
-"""
+"""twostars-plot on the files of a real run and on broken ones."""
 
 import os
 import shutil
@@ -14,7 +11,6 @@ import zlib
 
 SCRIPT = os.environ.get("TWOSTARS_PLOT", "")
 PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
-CHECKER = os.environ.get("TWOSTARS_CHECK_EXECUTABLE", "")
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
 COLOURS = {"Star 1": (0xE6, 0x9F, 0x00), "Star 2": (0x00, 0x72, 0xB2), "Planet": (0x00, 0x9E, 0x73)}
 
@@ -139,13 +135,13 @@ class PlotOrbits(unittest.TestCase):
     def setUpClass(cls):
         cls.run_dir = tempfile.mkdtemp(prefix="twostars-plot-run-")
         subprocess.run([PROGRAM], cwd=cls.run_dir, check=True)
-        # The run's files and the converged paths beside them.
+        # The run's files, and beside them a reference of the same paths: the
+        # plot must draw a reference even where it lies on the run.
         cls.checked_dir = tempfile.mkdtemp(prefix="twostars-plot-checked-")
+        os.mkdir(os.path.join(cls.checked_dir, "reference"))
         for name in FILES:
             shutil.copy(os.path.join(cls.run_dir, name), cls.checked_dir)
-        if CHECKER:
-            checked = subprocess.run([CHECKER, cls.checked_dir], capture_output=True)
-            assert checked.returncode == 1, checked.stderr
+            shutil.copy(os.path.join(cls.run_dir, name), os.path.join(cls.checked_dir, "reference"))
 
     @classmethod
     def tearDownClass(cls):
@@ -168,8 +164,9 @@ class PlotOrbits(unittest.TestCase):
         for name in FILES:
             self.write(name, self.lines(name), end)
 
-    def plot(self, directory=None):
-        return subprocess.run([SCRIPT, directory or self.dir], capture_output=True, text=True)
+    def plot(self, directory=None, env=None):
+        return subprocess.run([SCRIPT, directory or self.dir], capture_output=True, text=True,
+                              env=env)
 
     def read(self, name):
         with open(os.path.join(self.dir, name), "rb") as f:
@@ -190,12 +187,16 @@ class PlotOrbits(unittest.TestCase):
             self.assertIn(colour, frame_colours(frames[-1]), body)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(FILES + ("orbits.gif", "orbits.png")))
 
-    def needs_checker(self):
-        if not CHECKER:
-            self.skipTest("twostars-check is not built")
+    def test_nothing_is_said_on_success_in_any_locale(self):
+        self.copy_run()
+        plain = {k: v for k, v in os.environ.items() if k != "LANG" and not k.startswith("LC_")}
+        for locale in (None, "C", "C.UTF-8"):
+            with self.subTest(locale=locale):
+                env = dict(plain, LANG=locale) if locale else plain
+                result = self.plot(env=env)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
 
     def test_the_converged_paths_are_drawn_beside_the_run(self):
-        self.needs_checker()
         self.copy_run()
         self.assertEqual(self.plot().returncode, 0)
         alone = self.read("orbits.png"), self.read("orbits.gif")
@@ -218,7 +219,6 @@ class PlotOrbits(unittest.TestCase):
             lines[4] = b"%20s%20s%20s" % (b"x", b"0", b"0")
             return lines
 
-        self.needs_checker()
         cases = [
             ("Planet.txt", bad_line, "reference/Planet.txt:5: not a number: x"),
             ("Star2.txt", lambda lines: None, "reference/Star2.txt: no such file"),
@@ -315,6 +315,5 @@ class PlotOrbits(unittest.TestCase):
 
 if __name__ == "__main__":
     if shutil.which("gnuplot") is None:
-        print("skipped: gnuplot is not installed (Debian's package gnuplot-nox)")
-        sys.exit(77)
+        sys.exit("gnuplot is not installed (Debian's package gnuplot-nox)")
     unittest.main()
