@@ -1,6 +1,7 @@
 #include "comparison.h"
 
 #include <cmath>
+#include <utility>
 
 #include "verlet_refinement.h"
 
@@ -23,11 +24,11 @@ Comparison compare(const ThreeBodies& system, const Paths& run, double tolerance
   Comparison comparison{tolerance, system.step, integrateReference(system), {}, {}};
   comparison.run = departures(run, comparison.reference.paths, tolerance);
   for (int k = 0; k <= kMostHalvings; ++k) {
-    const RefinementRow row{
-        k, std::ldexp(system.step, -k),
-        departures(integrateVerlet(system, k), comparison.reference.paths, tolerance)};
-    comparison.refinement.push_back(row);
-    if (!row.bodies[kPlanet].firstLevel) break;
+    Paths refined = integrateVerlet(system, k);
+    comparison.refinement.push_back({k, std::ldexp(system.step, -k),
+                                     departures(refined, comparison.reference.paths, tolerance),
+                                     std::move(refined[kPlanet])});
+    if (!comparison.refinement.back().bodies[kPlanet].firstLevel) break;
   }
   return comparison;
 }

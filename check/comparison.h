@@ -18,6 +18,7 @@ struct RefinementRow {
   int halvings;
   double step;
   std::array<Departure, 3> bodies;  // indexed by BodyIndex
+  std::vector<Vec3> planet;         // its positions at the record times
 };
 
 struct Comparison {

@@ -6,7 +6,9 @@
 #include "comparison.h"
 #include "options.h"
 #include "reference_files.h"
+#include "replacement_files.h"
 #include "report.h"
+#include "report_page.h"
 #include "run_files.h"
 
 namespace {
@@ -20,8 +22,12 @@ int check(const CheckOptions& options) {
   const ThreeBodies system = initialStateOfTheRun();
   const Paths run = readRunFiles(options.dir);
   const Comparison comparison = compare(system, run, options.tolerance);
+  // The reference and the page replace the old ones together, or not at all.
+  ReplacementFiles files;
   const std::filesystem::path referenceDir =
-      writeReferenceFiles(options.dir, comparison.reference.paths);
+      writeReferenceFiles(files, options.dir, comparison.reference.paths);
+  if (options.html) files.write(*options.html, reportPage(comparison, run), true);
+  files.commit();
   if (options.tsv) {
     printTsv(stdout, comparison);
   } else {
@@ -46,7 +52,7 @@ int main(int argc, char** argv) {
     return check(std::get<CheckOptions>(parsed));
   } catch (const RunFileError& error) {
     std::fprintf(stderr, "%s: %s\n", kCheckCommand.name, error.what());
-  } catch (const ReferenceWriteError& error) {
+  } catch (const FileWriteError& error) {
     std::fprintf(stderr, "%s: cannot write %s\n", kCheckCommand.name, error.what());
   }
   return kTrouble;

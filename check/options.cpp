@@ -27,6 +27,14 @@ std::variant<CheckOptions, Answer, UsageError> parseOptions(int argc, const char
       return Answer::version;
     } else if (!optionsEnded && arg == "--tsv") {
       options.tsv = true;
+    } else if (!optionsEnded && (arg == "--html" || arg.starts_with("--html="))) {
+      if (arg == "--html") {
+        if (i + 1 == argc) return UsageError{"--html needs a file"};
+        options.html = argv[++i];
+      } else {
+        options.html = std::string(arg.substr(arg.find('=') + 1));
+      }
+      if (options.html->empty()) return UsageError{"--html needs a file"};
     } else if (!optionsEnded && (arg == "--tolerance" || arg.starts_with("--tolerance="))) {
       std::string_view value;
       if (arg == "--tolerance") {

@@ -1,13 +1,14 @@
 // The command line of twostars-check, and what --help says of it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "command_line.h"
 
 inline constexpr CommandDescription kCheckCommand = {
-    "twostars-check", "[--tolerance D] [--tsv] [DIR]",
+    "twostars-check", "[--tolerance D] [--tsv] [--html FILE] [DIR]",
     "Set the converged paths of the twostars system beside the paths in a run's\n"
     "files, and say where they part.\n"
     "\n"
@@ -29,6 +30,10 @@ inline constexpr CommandDescription kCheckCommand = {
     "  --tsv          print instead a header line, body, max_deviation,\n"
     "                 first_departure and final_deviation, and a line per body,\n"
     "                 tab-separated, with never for a path that never departs\n"
+    "  --html FILE    write the report as a page to FILE too: one HTML file that\n"
+    "                 opens in a browser from disk and needs no network, with the\n"
+    "                 paths in 3D, a time slider, the refined steps and each\n"
+    "                 body's deviation against time\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n"
     "\n"
@@ -36,14 +41,15 @@ inline constexpr CommandDescription kCheckCommand = {
     "  0  no body's path departs by more than the tolerance\n"
     "  1  a body's path departs\n"
     "  2  trouble: a bad argument, a run's file that is missing, short or\n"
-    "     malformed, or a reference that cannot be written, each reported in one\n"
-    "     line on standard error; on a bad argument or a bad file nothing is\n"
-    "     written\n"};
+    "     malformed, or a reference or page that cannot be written, each\n"
+    "     reported in one line on standard error; on a bad argument or a bad\n"
+    "     file nothing is written\n"};
 
 struct CheckOptions {
   double tolerance = 0.01;
   bool tsv = false;
-  std::string dir;  // empty for the current directory
+  std::string dir;                  // empty for the current directory
+  std::optional<std::string> html;  // the page's file, when one is asked for
 };
 
 // A usage error: what is wrong, naming the argument.

@@ -1,19 +1,16 @@
-// Writes the converged paths as trajectory files in DIR/reference/, in the
-// run's own format, records, line ends and notation, so that whatever reads
-// the run's files reads these. Each file is written under a temporary name
-// and renamed into place, so a reader never finds a file half written.
+// The converged paths as trajectory files in DIR/reference/, in the run's
+// own format, records, line ends and notation, so that whatever reads the
+// run's files reads these. They join a set of replacement files, which puts
+// them in place together with the check's other files, or none of them.
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 
+#include "replacement_files.h"
 #include "run_timeline.h"
 
-// A failure, whose message names the path and the system's reason.
-class ReferenceWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Returns the directory it wrote the files to.
-std::filesystem::path writeReferenceFiles(const std::filesystem::path& dir, const Paths& paths);
+// Makes DIR/reference/ if it is not there and writes the files into the
+// set; returns the directory they go to. Throws FileWriteError, naming the
+// path and the reason.
+std::filesystem::path writeReferenceFiles(ReplacementFiles& files, const std::filesystem::path& dir,
+                                          const Paths& paths);

@@ -68,7 +68,8 @@ Approach closestApproach(const Stepper& stepper, BodyIndex star) {
   stepper.calc_state(high, state);
   return {star, static_cast<double>(high),
           static_cast<double>(distance(part(state, kPlanet), part(state, star))),
-          static_cast<double>(distance(part(state, 3 + kPlanet), part(state, 3 + star)))};
+          static_cast<double>(distance(part(state, 3 + kPlanet), part(state, 3 + star))),
+          rounded(part(state, kPlanet))};
 }
 
 }  // namespace

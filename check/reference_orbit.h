@@ -20,6 +20,7 @@ struct Approach {
   double time;
   double distance;
   double relativeSpeed;
+  Vec3 position;  // the planet's
   // How long the pass takes: distance over relative speed.
   double encounterTime() const { return distance / relativeSpeed; }
 };

@@ -5,21 +5,13 @@
 
 #include "reference_orbit.h"
 
-namespace {
-
-std::string format(const char* pattern, double value) {
+std::string printed(const char* pattern, double value) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, value);
   return text;
 }
 
-std::string timeOf(const Comparison& c, int level) {
-  return format("%g", levelTime(level, c.step));
-}
-
-std::string departureTime(const Comparison& c, const Departure& d) {
-  return d.firstLevel ? "t = " + timeOf(c, *d.firstLevel) : "never";
-}
+namespace {
 
 const char* bodyName(int b) { return kTrajectoryFiles[b].body; }
 
@@ -43,39 +35,51 @@ const RefinementRow* firstConverged(const Comparison& c, int body) {
 
 // "0.025 / 2^k", the refined step as the run's.
 std::string halvedStep(const Comparison& c, const RefinementRow& row) {
-  return format("%g", c.step) + " / 2^" + std::to_string(row.halvings);
+  return printed("%g", c.step) + " / 2^" + std::to_string(row.halvings);
 }
 
 std::string stepName(const Comparison& c, const RefinementRow& row) {
-  if (row.halvings == 0) return format("%g", c.step);
-  return format("%g", row.step) + " (" + halvedStep(c, row) + ")";
+  if (row.halvings == 0) return printed("%g", c.step);
+  return printed("%g", row.step) + " (" + halvedStep(c, row) + ")";
 }
 
-void printVerdict(std::FILE* out, const Comparison& c, int b) {
+}  // namespace
+
+std::string levelTimeText(const Comparison& c, int level) {
+  return printed("%g", levelTime(level, c.step));
+}
+
+std::string departureText(const Comparison& c, const Departure& d) {
+  return d.firstLevel ? "t = " + levelTimeText(c, *d.firstLevel) : "never";
+}
+
+std::string refinedStepText(const Comparison& c, const RefinementRow& row) {
+  return halvedStep(c, row) + " = " + printed("%g", row.step);
+}
+
+std::string verdict(const Comparison& c, int b) {
   const Departure& d = c.run[b];
-  const std::string tolerance = format("%g", c.tolerance);
+  const std::string tolerance = printed("%g", c.tolerance);
   if (!d.firstLevel) {
-    std::fprintf(out,
-                 "%s: its path in the run's files can be trusted over the whole run: it stays "
-                 "within %s of the converged path, %s at most.\n",
-                 bodyName(b), tolerance.c_str(), format("%.3g", d.largest).c_str());
-    return;
+    return std::string(bodyName(b)) +
+           ": its path in the run's files can be trusted over the whole run: it stays within " +
+           tolerance + " of the converged path, " + printed("%.3g", d.largest) + " at most.";
   }
   std::string sentence = std::string(bodyName(b)) + ": its path in the run's files ";
   if (*d.firstLevel == kTrajectoryFiles[b].firstLevel) {
     sentence += "cannot be trusted from its first record on";
   } else {
-    sentence += "can be trusted up to t = " + timeOf(c, *d.firstLevel - 1) +
-                ", and not from t = " + timeOf(c, *d.firstLevel) + " on";
+    sentence += "can be trusted up to t = " + levelTimeText(c, *d.firstLevel - 1) +
+                ", and not from t = " + levelTimeText(c, *d.firstLevel) + " on";
   }
   sentence += ": there it departs from the converged path by more than " + tolerance +
-              ", by up to " + format("%.3g", d.largest) + ".";
+              ", by up to " + printed("%.3g", d.largest) + ".";
   if (b == kPlanet) {
     if (const Approach* a =
             nearestApproach(c.reference.approaches, levelTime(*d.firstLevel, c.step))) {
       sentence += " Its closest pass by " + std::string(bodyName(a->star)) +
-                  " at t = " + format("%.4g", a->time) + ", " + format("%.3g", a->distance) +
-                  " away, lasts " + format("%.2g", a->encounterTime() / c.step) +
+                  " at t = " + printed("%.4g", a->time) + ", " + printed("%.3g", a->distance) +
+                  " away, lasts " + printed("%.2g", a->encounterTime() / c.step) +
                   " of the run's steps.";
     }
   }
@@ -86,10 +90,8 @@ void printVerdict(std::FILE* out, const Comparison& c, int b) {
     sentence += " The run's scheme does not stay within " + tolerance + " even with the step " +
                 stepName(c, c.refinement.back()) + ".";
   }
-  std::fprintf(out, "%s\n", sentence.c_str());
+  return sentence;
 }
-
-}  // namespace
 
 void printReport(std::FILE* out, const Comparison& c, const std::string& referenceDir) {
   std::fprintf(out,
@@ -102,7 +104,7 @@ void printReport(std::FILE* out, const Comparison& c, const std::string& referen
                "at the last record");
   for (int b = 0; b < 3; ++b) {
     std::fprintf(out, "  %-8s %12.3g   %-22s %18.3g\n", bodyName(b), c.run[b].largest,
-                 departureTime(c, c.run[b]).c_str(), c.run[b].final);
+                 departureText(c, c.run[b]).c_str(), c.run[b].final);
   }
 
   std::fprintf(out, "\nThe planet's closest approaches to the stars along the converged path:\n");
@@ -117,20 +119,19 @@ void printReport(std::FILE* out, const Comparison& c, const std::string& referen
   std::fprintf(out, "  %-24s %26s   %s\n", "step", "planet's largest deviation",
                "first beyond tolerance");
   for (const RefinementRow& row : c.refinement) {
-    const std::string step = halvedStep(c, row);
-    std::fprintf(out, "  %-24s %26.3g   %s\n", (step + " = " + format("%g", row.step)).c_str(),
-                 row.bodies[kPlanet].largest, departureTime(c, row.bodies[kPlanet]).c_str());
+    std::fprintf(out, "  %-24s %26.3g   %s\n", refinedStepText(c, row).c_str(),
+                 row.bodies[kPlanet].largest, departureText(c, row.bodies[kPlanet]).c_str());
   }
 
   std::fprintf(out, "\n");
-  for (int b = 0; b < 3; ++b) printVerdict(out, c, b);
+  for (int b = 0; b < 3; ++b) std::fprintf(out, "%s\n", verdict(c, b).c_str());
 }
 
 void printTsv(std::FILE* out, const Comparison& c) {
   std::fprintf(out, "body\tmax_deviation\tfirst_departure\tfinal_deviation\n");
   for (int b = 0; b < 3; ++b) {
     const Departure& d = c.run[b];
-    const std::string first = d.firstLevel ? timeOf(c, *d.firstLevel) : "never";
+    const std::string first = d.firstLevel ? levelTimeText(c, *d.firstLevel) : "never";
     std::fprintf(out, "%s\t%.6g\t%s\t%.6g\n", bodyName(b), d.largest, first.c_str(), d.final);
   }
 }

@@ -16,14 +16,16 @@
 namespace {
 
 int openWith(const char* filename, int mode) {
-  return ::_open(filename, _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT | mode,
-                 _S_IREAD | _S_IWRITE);
+  return ::_open(filename, _O_WRONLY | _O_CREAT | _O_NOINHERIT | mode, _S_IREAD | _S_IWRITE);
 }
 
 }  // namespace
 
-int openTruncating(const char* filename) { return openWith(filename, _O_TRUNC); }
-int openAppending(const char* filename) { return openWith(filename, _O_APPEND); }
+int openTruncating(const char* filename) { return openWith(filename, _O_TRUNC | _O_TEXT); }
+int openAppending(const char* filename) { return openWith(filename, _O_APPEND | _O_TEXT); }
+int createNew(const char* filename, bool binary) {
+  return openWith(filename, _O_EXCL | (binary ? _O_BINARY : _O_TEXT));
+}
 long writeSome(int fd, const char* data, std::size_t size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
 }
@@ -48,6 +50,7 @@ int openWith(const char* filename, int mode) {
 
 int openTruncating(const char* filename) { return openWith(filename, O_TRUNC); }
 int openAppending(const char* filename) { return openWith(filename, O_APPEND); }
+int createNew(const char* filename, bool) { return openWith(filename, O_EXCL | O_NOFOLLOW); }
 long writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 long long fileLength(int fd) { return ::lseek(fd, 0, SEEK_END); }
 int truncateFile(int fd, long long length) { return ::ftruncate(fd, length); }

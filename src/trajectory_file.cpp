@@ -1,6 +1,5 @@
 #include "trajectory_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 
 #include "file_calls.h"
 #include "trajectory_record.h"
+#include "write_all.h"
 
 namespace {
 
@@ -31,23 +31,6 @@ bool hasFailed(const char* filename) {
 void reportFailure(const char* filename, int error) {
   if (failed.count < FailedFiles::kCapacity) failed.names[failed.count++] = filename;
   std::fprintf(stderr, "twostars: cannot write %s: %s\n", filename, std::strerror(error));
-}
-
-// Writes all of data, resuming after a short write and after a signal;
-// false with errno set when the system refuses. stored counts the bytes of
-// data that went to the file.
-bool writeAll(int fd, const char* data, std::size_t size, std::size_t& stored) {
-  stored = 0;
-  while (stored < size) {
-    const long written = writeSome(fd, data + stored, size - stored);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    // A text-mode write may count the carriage returns it adds.
-    stored += std::min(static_cast<std::size_t>(written), size - stored);
-  }
-  return true;
 }
 
 // Writes a record whole or, cutting the file back, not at all; the system's

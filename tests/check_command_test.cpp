@@ -178,7 +178,8 @@ TEST(CheckCommand, ReadsCrLfLinesAndTwoDigitExponents) {
 // nothing written.
 TEST(CheckCommand, RefusesBadArgumentsAndWritesNothing) {
   const std::string usage =
-      " (usage: twostars-check [--tolerance D] [--tsv] [DIR]; see twostars-check --help)\n";
+      " (usage: twostars-check [--tolerance D] [--tsv] [--html FILE] [DIR]; see twostars-check "
+      "--help)\n";
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -193,6 +194,8 @@ TEST(CheckCommand, RefusesBadArgumentsAndWritesNothing) {
       {{"--tolerance", "inf"}, "--tolerance: 'inf' is not a positive finite number"},
       {{"--tolerance", "nan"}, "--tolerance: 'nan' is not a positive finite number"},
       {{"--tolerance", "0.01x"}, "--tolerance: '0.01x' is not a positive finite number"},
+      {{"--html"}, "--html needs a file"},
+      {{"--html="}, "--html needs a file"},
   };
   for (const auto& c : cases) {
     const TempDir dir;
@@ -249,6 +252,57 @@ TEST(CheckCommand, RefusesARunFileThatIsMissingShortOrMalformed) {
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, "twostars-check: " + (dir.path() / c.message).string() + "\n");
     EXPECT_EQ(entries(dir.path()), before);
+  }
+}
+
+// The page is one file, put in place whole, beside the report and the
+// reference as they are without it.
+TEST(CheckCommand, WritesTheReportAsAPageToo) {
+  const TempDir dir;
+  copyRun(dir.path());
+  const RunResult plain = check(dir.path(), {});
+  const RunResult withPage = check(dir.path(), {"--html", "report.html"});
+  EXPECT_EQ(withPage.exitStatus, plain.exitStatus);
+  EXPECT_EQ(withPage.standardOutput, plain.standardOutput);
+  EXPECT_EQ(withPage.standardError, "");
+  EXPECT_EQ(entries(dir.path()),
+            (std::vector<std::string>{"Planet.txt", "Star1.txt", "Star2.txt", "reference",
+                                      "reference/Planet.txt", "reference/Star1.txt",
+                                      "reference/Star2.txt", "report.html"}));
+  const std::string page = readFile(dir.path() / "report.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(page.find("@@"), std::string::npos);
+  EXPECT_NE(page.find("Licensed under the MIT license"), std::string::npos);
+  // The data, the library and the script each close their element once.
+  std::size_t closings = 0;
+  for (std::size_t at = page.find("</script"); at != std::string::npos;
+       at = page.find("</script", at + 1)) {
+    ++closings;
+  }
+  EXPECT_EQ(closings, 3u);
+}
+
+// A page that cannot be written is trouble, and leaves the reference as it
+// was. Root may write anywhere, so the failures are ones that hold for root
+// too.
+TEST(CheckCommand, ReportsAPageThatCannotBeWritten) {
+  const struct {
+    const char* page;
+    const char* reason;
+  } cases[] = {{"missing/report.html", "No such file or directory"},
+               {"reference", "Is a directory"}};
+  for (const auto& c : cases) {
+    const TempDir dir;
+    copyRun(dir.path());
+    fs::create_directory(dir.path() / "reference");
+    const RunResult result = check(dir.path(), {"--html", c.page});
+    EXPECT_EQ(result.exitStatus, 2) << c.page;
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError,
+              "twostars-check: cannot write " + std::string(c.page) + ": " + c.reason + "\n");
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{"Planet.txt", "Star1.txt", "Star2.txt", "reference"}))
+        << c.page;
   }
 }
 

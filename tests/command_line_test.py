@@ -18,7 +18,7 @@ if os.environ.get("TWOSTARS_CHECK_EXECUTABLE"):
 
 USAGES = {
     "twostars": "[--help] [--version]",
-    "twostars-check": "[--tolerance D] [--tsv] [DIR]",
+    "twostars-check": "[--tolerance D] [--tsv] [--html FILE] [DIR]",
     "twostars-plot": "[DIR]",
 }
 

@@ -66,6 +66,7 @@ long failWith(int error) {
 
 int openTruncating(const char* filename) { return openWith(filename, O_TRUNC); }
 int openAppending(const char* filename) { return openWith(filename, O_APPEND); }
+int createNew(const char* filename, bool) { return openWith(filename, O_EXCL | O_NOFOLLOW); }
 
 long writeSome(int fd, const char* data, std::size_t size) {
   if (diskFull || resumeFails) {
