@@ -4,12 +4,14 @@
 #include <variant>
 
 #include "comparison.h"
+#include "directory_lock.h"
 #include "options.h"
 #include "reference_files.h"
 #include "replacement_files.h"
 #include "report.h"
 #include "report_page.h"
 #include "run_files.h"
+#include "trajectory_reader.h"
 
 namespace {
 
@@ -20,12 +22,17 @@ constexpr int kTrouble = 2;
 
 int check(const CheckOptions& options) {
   const ThreeBodies system = initialStateOfTheRun();
+  // A run that is writing in the directory is waited for, and none starts
+  // there until the check ends.
+  const DirectoryLock reading = DirectoryLock::forReading(options.dir.empty() ? "." : options.dir);
   const Paths run = readRunFiles(options.dir);
   const Comparison comparison = compare(system, run, options.tolerance);
-  // The reference and the page replace the old ones together, or not at all.
+  // The reference and the page replace the old ones together, or not at
+  // all, one check after another.
+  const std::filesystem::path referenceDir = referenceDirectory(options.dir);
+  const DirectoryLock replacing = DirectoryLock::forReplacing(referenceDir);
   ReplacementFiles files;
-  const std::filesystem::path referenceDir =
-      writeReferenceFiles(files, options.dir, comparison.reference.paths);
+  writeReferenceFiles(files, referenceDir, comparison.reference.paths);
   if (options.html) files.write(*options.html, reportPage(comparison, run), true);
   files.commit();
   if (options.tsv) {
@@ -50,7 +57,7 @@ int main(int argc, char** argv) {
   if (const auto* answer = std::get_if<Answer>(&parsed)) return printAnswer(kCheckCommand, *answer);
   try {
     return check(std::get<CheckOptions>(parsed));
-  } catch (const RunFileError& error) {
+  } catch (const TrajectoryFileError& error) {
     std::fprintf(stderr, "%s: %s\n", kCheckCommand.name, error.what());
   } catch (const FileWriteError& error) {
     std::fprintf(stderr, "%s: cannot write %s\n", kCheckCommand.name, error.what());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "shown_text.h"
+
 namespace {
 
 bool parseTolerance(std::string_view text, double& value) {
@@ -44,11 +46,12 @@ std::variant<CheckOptions, Answer, UsageError> parseOptions(int argc, const char
         value = arg.substr(arg.find('=') + 1);
       }
       if (!parseTolerance(value, options.tolerance)) {
-        return UsageError{"--tolerance: '" + std::string(value) +
+        return UsageError{"--tolerance: '" + shownValue(value) +
                           "' is not a positive finite number"};
       }
-    } else if (haveDir || (!optionsEnded && arg.size() > 1 && arg.front() == '-')) {
-      return UsageError{argumentProblem(std::string(arg))};
+    } else if (optionsEnded ? haveDir : haveDir || (arg.size() > 1 && arg.front() == '-')) {
+      return UsageError{optionsEnded ? unexpectedArgument(std::string(arg))
+                                     : argumentProblem(std::string(arg))};
     } else {
       options.dir = arg;
       haveDir = true;

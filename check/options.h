@@ -52,9 +52,4 @@ struct CheckOptions {
   std::optional<std::string> html;  // the page's file, when one is asked for
 };
 
-// A usage error: what is wrong, naming the argument.
-struct UsageError {
-  std::string problem;
-};
-
 std::variant<CheckOptions, Answer, UsageError> parseOptions(int argc, const char* const* argv);

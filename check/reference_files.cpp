@@ -3,18 +3,26 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "notation.h"
 #include "trajectory_record.h"
 
 namespace fs = std::filesystem;
 
-fs::path writeReferenceFiles(ReplacementFiles& files, const fs::path& dir, const Paths& paths) {
+fs::path referenceDirectory(const fs::path& dir) {
   const fs::path reference = dir / "reference";
   std::error_code error;
   fs::create_directory(reference, error);
-  if (error) throw FileWriteError(reference.string() + ": " + error.message());
-  if (!fs::is_directory(reference)) throw FileWriteError(reference.string() + ": not a directory");
+  if (error) throw FileWriteError(reference, error.message());
+  if (!fs::is_directory(reference)) throw FileWriteError(reference, "not a directory");
+  return reference;
+}
+
+void writeReferenceFiles(ReplacementFiles& files, const fs::path& reference, const Paths& paths) {
+  std::vector<std::string> names;
+  for (const RunFile& file : kTrajectoryFiles) names.emplace_back(file.name);
+  removeLeftoverTemporaries(reference, names);
 
   const int exponentDigits = exponentDigitsFor(std::getenv("PRINTF_EXPONENT_DIGITS"));
   for (int b = 0; b < 3; ++b) {
@@ -24,7 +32,6 @@ fs::path writeReferenceFiles(ReplacementFiles& files, const fs::path& dir, const
       text.append(record.text, kRecordLength);
     }
     // Text mode, so that lines end as the run's do on this platform.
-    files.write(reference / (std::string(kTrajectoryFiles[b].body) + ".txt"), text, false);
+    files.write(reference / kTrajectoryFiles[b].name, text, false);
   }
-  return reference;
 }

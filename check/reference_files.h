@@ -9,8 +9,12 @@
 #include "replacement_files.h"
 #include "run_timeline.h"
 
-// Makes DIR/reference/ if it is not there and writes the files into the
-// set; returns the directory they go to. Throws FileWriteError, naming the
-// path and the reason.
-std::filesystem::path writeReferenceFiles(ReplacementFiles& files, const std::filesystem::path& dir,
-                                          const Paths& paths);
+// DIR/reference/, made if it is not there. Throws FileWriteError, naming
+// the path and the reason.
+std::filesystem::path referenceDirectory(const std::filesystem::path& dir);
+
+// Removes the temporaries that a killed check left in reference/, and
+// writes the converged paths into the set. Only one check at a time may do
+// so in a directory.
+void writeReferenceFiles(ReplacementFiles& files, const std::filesystem::path& reference,
+                         const Paths& paths);

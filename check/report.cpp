@@ -13,7 +13,7 @@ std::string printed(const char* pattern, double value) {
 
 namespace {
 
-const char* bodyName(int b) { return kTrajectoryFiles[b].body; }
+std::string bodyName(int b) { return std::string(kTrajectoryFiles[b].body); }
 
 // The closest approach nearest in time to t.
 const Approach* nearestApproach(const std::vector<Approach>& approaches, double t) {
@@ -61,11 +61,11 @@ std::string verdict(const Comparison& c, int b) {
   const Departure& d = c.run[b];
   const std::string tolerance = printed("%g", c.tolerance);
   if (!d.firstLevel) {
-    return std::string(bodyName(b)) +
+    return bodyName(b) +
            ": its path in the run's files can be trusted over the whole run: it stays within " +
            tolerance + " of the converged path, " + printed("%.3g", d.largest) + " at most.";
   }
-  std::string sentence = std::string(bodyName(b)) + ": its path in the run's files ";
+  std::string sentence = bodyName(b) + ": its path in the run's files ";
   if (*d.firstLevel == kTrajectoryFiles[b].firstLevel) {
     sentence += "cannot be trusted from its first record on";
   } else {
@@ -77,7 +77,7 @@ std::string verdict(const Comparison& c, int b) {
   if (b == kPlanet) {
     if (const Approach* a =
             nearestApproach(c.reference.approaches, levelTime(*d.firstLevel, c.step))) {
-      sentence += " Its closest pass by " + std::string(bodyName(a->star)) +
+      sentence += " Its closest pass by " + bodyName(a->star) +
                   " at t = " + printed("%.4g", a->time) + ", " + printed("%.3g", a->distance) +
                   " away, lasts " + printed("%.2g", a->encounterTime() / c.step) +
                   " of the run's steps.";
@@ -103,7 +103,7 @@ void printReport(std::FILE* out, const Comparison& c, const std::string& referen
   std::fprintf(out, "  %-8s %12s   %-22s %18s\n", "body", "largest", "first beyond tolerance",
                "at the last record");
   for (int b = 0; b < 3; ++b) {
-    std::fprintf(out, "  %-8s %12.3g   %-22s %18.3g\n", bodyName(b), c.run[b].largest,
+    std::fprintf(out, "  %-8s %12.3g   %-22s %18.3g\n", bodyName(b).c_str(), c.run[b].largest,
                  departureText(c, c.run[b]).c_str(), c.run[b].final);
   }
 
@@ -111,8 +111,8 @@ void printReport(std::FILE* out, const Comparison& c, const std::string& referen
   std::fprintf(out, "  %-8s %8s %10s %16s %24s\n", "star", "time", "distance", "encounter time",
                "run's steps within it");
   for (const Approach& a : c.reference.approaches) {
-    std::fprintf(out, "  %-8s %8.4f %10.3g %16.3g %24.2g\n", bodyName(a.star), a.time, a.distance,
-                 a.encounterTime(), a.encounterTime() / c.step);
+    std::fprintf(out, "  %-8s %8.4f %10.3g %16.3g %24.2g\n", bodyName(a.star).c_str(), a.time,
+                 a.distance, a.encounterTime(), a.encounterTime() / c.step);
   }
 
   std::fprintf(out, "\nThe run's scheme in double with the step halved:\n");
@@ -132,6 +132,7 @@ void printTsv(std::FILE* out, const Comparison& c) {
   for (int b = 0; b < 3; ++b) {
     const Departure& d = c.run[b];
     const std::string first = d.firstLevel ? levelTimeText(c, *d.firstLevel) : "never";
-    std::fprintf(out, "%s\t%.6g\t%s\t%.6g\n", bodyName(b), d.largest, first.c_str(), d.final);
+    std::fprintf(out, "%s\t%.6g\t%s\t%.6g\n", bodyName(b).c_str(), d.largest, first.c_str(),
+                 d.final);
   }
 }

@@ -7,9 +7,8 @@ install(TARGETS twostars RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TWOSTARS_CHECK)
   install(TARGETS twostars-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-# The plot command is a bash script that drives gnuplot, which Windows lacks.
-if(NOT WIN32)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/twostars-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TWOSTARS_PLOT)
+  install(TARGETS twostars-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 # The .zip holds them beside its bin/ directory, where a Windows user looks.
@@ -39,8 +38,10 @@ if(TWOSTARS_MAN_PAGES)
     add_man_page(twostars-check $<TARGET_FILE:twostars-check>
       "set the converged paths beside a twostars run's and say where they part")
   endif()
-  add_man_page(twostars-plot ${PROJECT_BINARY_DIR}/twostars-plot
-    "draw the trajectory files of a twostars run")
+  if(TWOSTARS_PLOT)
+    add_man_page(twostars-plot $<TARGET_FILE:twostars-plot>
+      "draw the trajectory files of a twostars run")
+  endif()
   add_custom_target(man_pages ALL DEPENDS ${pages})
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

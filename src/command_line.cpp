@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shown_text.h"
 #include "version.h"
 
 int printAnswer(const CommandDescription& command, Answer answer) {
@@ -24,8 +25,14 @@ int reportUsageError(const CommandDescription& command, const std::string& probl
 }
 
 std::string argumentProblem(const std::string& argument) {
-  if (argument.size() > 1 && argument[0] == '-') return "unknown option '" + argument + "'";
-  return "unexpected argument '" + argument + "'";
+  if (argument.size() > 1 && argument[0] == '-') {
+    return "unknown option '" + shownValue(argument) + "'";
+  }
+  return unexpectedArgument(argument);
+}
+
+std::string unexpectedArgument(const std::string& argument) {
+  return "unexpected argument '" + shownValue(argument) + "'";
 }
 
 int answerArguments(const CommandDescription& command, int argc, const char* const* argv) {

@@ -19,6 +19,11 @@ inline constexpr int kUsageErrorStatus = 2;
 // What a command's own parsing makes of its arguments, when it does not run.
 enum class Answer { help, version };
 
+// A usage error: what is wrong, naming the argument.
+struct UsageError {
+  std::string problem;
+};
+
 // Prints the answer on standard output; returns the exit status, 0, or 2 if
 // standard output cannot take it.
 int printAnswer(const CommandDescription& command, Answer answer);
@@ -28,8 +33,13 @@ int printAnswer(const CommandDescription& command, Answer answer);
 int reportUsageError(const CommandDescription& command, const std::string& problem);
 
 // The problem with an argument that is neither an option the command knows
-// nor one it expects: "unknown option '--x'" or "unexpected argument 'x'".
+// nor one it expects: "unknown option '--x'" or "unexpected argument 'x'";
+// a lone "-" is an argument. The argument is shown as shownValue shows it.
 std::string argumentProblem(const std::string& argument);
+
+// "unexpected argument 'x'", for an operand too many, which after "--" is
+// what every argument is.
+std::string unexpectedArgument(const std::string& argument);
 
 // For a command whose only arguments are --help and --version: answers the
 // first argument, or reports it; returns the exit status.

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "run_lock.h"
+#include "directory_lock.h"
 #include "trajectory_file.h"
 #include "twostars.h"
 #include "twostars_command.h"
@@ -9,8 +9,14 @@ int main(int argc, char** argv) {
   // Arguments only ever ask for help or the version, and touch no file.
   if (argc > 1) return answerArguments(kTwostarsCommand, argc, argv);
 
-  if (lockWorkingDirectory() == RunLock::heldByAnotherRun) {
+  // Held until the run ends.
+  const DirectoryLock lock = DirectoryLock::forWriting(".");
+  if (lock.status() == LockStatus::heldByAnotherRun) {
     std::fprintf(stderr, "twostars: another run is writing in this directory\n");
+    return 1;
+  }
+  if (lock.status() == LockStatus::heldByAReader) {
+    std::fprintf(stderr, "twostars: twostars-check or twostars-plot is reading this directory\n");
     return 1;
   }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "file_calls.h"
+#include "shown_text.h"
 #include "write_all.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ constexpr std::string_view kRandomCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 [[noreturn]] void fail(const fs::path& path, int error) {
-  throw FileWriteError(path.string() + ": " + std::strerror(error));
+  throw FileWriteError(path, std::strerror(error));
 }
 
 // ".NAME.new-" and six random characters.
@@ -53,6 +54,9 @@ int createTemporary(const fs::path& target, bool binary, fs::path& temporary) {
 }
 
 }  // namespace
+
+FileWriteError::FileWriteError(const fs::path& path, const std::string& reason)
+    : std::runtime_error(shownLine(path.string()) + ": " + reason) {}
 
 ReplacementFiles::~ReplacementFiles() { removeTemporaries(); }
 
@@ -91,9 +95,9 @@ void ReplacementFiles::commit() {
     std::error_code error;
     fs::rename(p.temporary, p.target, error);
     if (error) {
-      const std::string message = p.target.string() + ": " + error.message();
+      const fs::path target = p.target;
       removeTemporaries();
-      throw FileWriteError(message);
+      throw FileWriteError(target, error.message());
     }
   }
   pending_.clear();

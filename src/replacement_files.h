@@ -14,14 +14,15 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 // A failure, whose message is "PATH: REASON", the path as the caller named
-// it and the system's reason.
+// it, shown as shownLine shows it, and the reason, the system's as a rule.
 class FileWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  FileWriteError(const std::filesystem::path& path, const std::string& reason);
 };
 
 class ReplacementFiles {

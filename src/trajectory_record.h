@@ -5,9 +5,7 @@
 #include <cstddef>
 
 #include "notation.h"
-
-constexpr std::size_t kFieldWidth = 20;
-constexpr std::size_t kRecordLength = 3 * kFieldWidth + 1;
+#include "run_shape.h"
 
 // Every number fits its column, so every record has the same length.
 static_assert(kMaxNumberLength <= kFieldWidth);

@@ -8,6 +8,7 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "trajectory_grammar.h"
 #include "twostars.h"
 
 namespace fs = std::filesystem;
@@ -303,6 +304,28 @@ TEST(CheckCommand, ReportsAPageThatCannotBeWritten) {
     EXPECT_EQ(entries(dir.path()),
               (std::vector<std::string>{"Planet.txt", "Star1.txt", "Star2.txt", "reference"}))
         << c.page;
+  }
+}
+
+// The one grammar of the files, whose table the plot command's tests run
+// too: what a run writes is read, and anything else is refused in one line,
+// at once, with nothing written.
+TEST(CheckCommand, ReadsTheRunsFilesByTheOneGrammar) {
+  for (const FileCase& c : fileCases()) {
+    const TempDir dir;
+    makeCase(c, dir.path());
+    const RunResult result = check(dir.path(), {dir.path().string()});
+    const std::string what = c.file + " " + c.damage;
+    if (c.accepted()) {
+      EXPECT_EQ(result.exitStatus, 1) << what << ": " << result.standardError;
+      EXPECT_EQ(result.standardError, "") << what;
+      continue;
+    }
+    EXPECT_EQ(result.exitStatus, 2) << what;
+    EXPECT_EQ(result.standardOutput, "") << what;
+    EXPECT_EQ(result.standardError,
+              "twostars-check: " + (dir.path() / c.file).string() + c.what + "\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "reference")) << what;
   }
 }
 

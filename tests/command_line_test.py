@@ -9,12 +9,12 @@ import tempfile
 import unittest
 
 VERSION = os.environ["TWOSTARS_VERSION"]
-COMMANDS = {
-    "twostars": os.environ["TWOSTARS_EXECUTABLE"],
-    "twostars-plot": os.environ["TWOSTARS_PLOT"],
-}
+# The commands that the build makes.
+COMMANDS = {"twostars": os.environ["TWOSTARS_EXECUTABLE"]}
 if os.environ.get("TWOSTARS_CHECK_EXECUTABLE"):
     COMMANDS["twostars-check"] = os.environ["TWOSTARS_CHECK_EXECUTABLE"]
+if os.environ.get("TWOSTARS_PLOT"):
+    COMMANDS["twostars-plot"] = os.environ["TWOSTARS_PLOT"]
 
 USAGES = {
     "twostars": "[--help] [--version]",

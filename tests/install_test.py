@@ -11,11 +11,11 @@ import unittest
 BUILD = os.environ["TWOSTARS_BUILD_DIR"]
 CMAKE = os.environ["CMAKE_COMMAND"]
 PROGRAM = os.environ["TWOSTARS_EXECUTABLE"]
-# Whether the build makes the man pages and twostars-check, parts that the
-# user may switch off.
+# Whether the build makes the man pages, twostars-check and twostars-plot,
+# parts that the user may switch off.
 MAN_PAGES = os.environ["TWOSTARS_MAN_PAGES"] == "1"
-CHECK = os.environ["TWOSTARS_CHECK"] == "1"
-COMMANDS = ["twostars", "twostars-plot"] + (["twostars-check"] if CHECK else [])
+COMMANDS = (["twostars"] + (["twostars-check"] if os.environ["TWOSTARS_CHECK"] == "1" else [])
+            + (["twostars-plot"] if os.environ["TWOSTARS_PLOT"] == "1" else []))
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
 
 

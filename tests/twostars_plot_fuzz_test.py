@@ -30,9 +30,11 @@ def damage(rng, content):
     k = rng.randrange(len(lines))
     kind = rng.choice(["cut line", "flip byte", "add field", "drop field", "nul byte",
                        "empty line", "huge line", "cr without lf", "torn end", "huge number",
-                       "directory", "fifo", "dangling link", "empty file",
-                       # Damage that a reader takes in its stride.
-                       "crlf", "tabs", "exponent"])
+                       "directory", "fifo", "dangling link", "empty file", "tabs",
+                       # Changes that a reader takes in its stride: the
+                       # Windows line ends, exponents of two or three digits,
+                       # and a record that holds nan, a gap in the path.
+                       "crlf", "exponent", "nan record"])
     if kind == "cut line":
         lines[k] = lines[k][:rng.randrange(len(lines[k]))]
     elif kind == "flip byte":
@@ -64,7 +66,9 @@ def damage(rng, content):
     elif kind == "tabs":
         lines[k] = b"\t".join(lines[k].split())
     elif kind == "exponent":
-        lines[k] = b"%20s%20s%20s" % (b"-5e-01", b"1.0E+00", b"2.5e-005")
+        lines[k] = b"%20s%20s%20s" % (b"-5e-01", b"1e+00", b"2.5e-005")
+    elif kind == "nan record":
+        lines[k] = b"%20s%20s%20s" % (b"-nan", b"-nan", b"-nan")
     else:
         return None, kind
     return b"".join(line + b"\n" for line in lines), kind
@@ -81,12 +85,12 @@ class DamagedFiles(unittest.TestCase):
         for name in FILES:
             with open(os.path.join(run, name), "rb") as f:
                 cls.files[name] = f.read()
-        # A gnuplot that reads its commands and draws nothing.
+        # A gnuplot that draws nothing and leaves empty pictures.
         cls.stand_in = os.path.join(cls.top, "stand-in")
         os.mkdir(cls.stand_in)
         gnuplot = os.path.join(cls.stand_in, "gnuplot")
         with open(gnuplot, "w") as f:
-            f.write("#!/bin/sh\ncat >/dev/null\n")
+            f.write("#!/bin/sh\n: >orbits.png\n: >orbits.gif\n")
         os.chmod(gnuplot, stat.S_IRWXU)
 
     @classmethod

@@ -2,6 +2,8 @@
 
 import os
 import shutil
+import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -12,6 +14,7 @@ import zlib
 SCRIPT = os.environ.get("TWOSTARS_PLOT", "")
 PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
+CASES = os.environ.get("TWOSTARS_FILE_CASES", "")
 COLOURS = {"Star 1": (0xE6, 0x9F, 0x00), "Star 2": (0x00, 0x72, 0xB2), "Planet": (0x00, 0x9E, 0x73)}
 
 
@@ -130,6 +133,63 @@ def frame_colours(frame):
     return {palette[i] for i in set(lzw_decode(pixels, minimum))}
 
 
+def file_cases():
+    """The cases of the table that the checker's tests run too: each one's
+    file, damage, text (its escapes undone) and what a reader makes of it."""
+    cases = []
+    with open(CASES, encoding="utf-8") as table:
+        for line in table.read().split("\n"):
+            if line and not line.startswith("#"):
+                file, damage, text, what = line.split("\t")
+                text = text.encode().decode("unicode_escape").encode("latin-1")
+                cases.append((file, damage, text, what))
+    return cases
+
+
+def make_case(case, directory, run_dir):
+    """A run's three files in directory, one damaged as the case says."""
+    file, damage, text, _ = case
+    for name in FILES:
+        if name != file:
+            shutil.copy(os.path.join(run_dir, name), directory)
+    with open(os.path.join(run_dir, file), "rb") as f:
+        content = f.read()
+    lines = content.split(b"\n")[:-1]
+    path = os.path.join(directory, file)
+    word, _, number = damage.partition(" ")
+    if word == "line":
+        lines[int(number) - 1] = text
+    elif word == "long":
+        lines[int(number) - 1] = b"7" * 2000
+    elif word == "drop":
+        del lines[int(number) - 1]
+    if word in ("line", "long", "drop"):
+        content = b"".join(line + b"\n" for line in lines)
+    elif word == "cut":
+        content = content[:int(number)]
+    elif word == "append":
+        content += text
+    elif word == "copy":
+        with open(os.path.join(run_dir, number), "rb") as f:
+            content = f.read()
+    elif word == "crlf":
+        content = b"".join(line + b"\r\n" for line in lines)
+    elif word == "empty":
+        content = b""
+    if word == "directory":
+        os.mkdir(path)
+    elif word == "fifo":
+        os.mkfifo(path)
+    elif word == "endless":
+        os.symlink("/dev/zero", path)
+    elif word == "socket":
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(path)
+    elif word != "missing":
+        with open(path, "wb") as f:
+            f.write(content)
+
+
 class PlotOrbits(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -221,7 +281,7 @@ class PlotOrbits(unittest.TestCase):
 
         cases = [
             ("Planet.txt", bad_line, "reference/Planet.txt:5: not a number: x"),
-            ("Star2.txt", lambda lines: None, "reference/Star2.txt: no such file"),
+            ("Star2.txt", lambda lines: None, "reference/Star2.txt: No such file or directory"),
         ]
         for name, damage, message in cases:
             with self.subTest(message):
@@ -257,6 +317,34 @@ class PlotOrbits(unittest.TestCase):
         unix = with_exponent(3, b"\n")
         self.assertEqual(with_exponent(2, b"\r\n"), unix)
 
+    def test_reads_the_files_by_the_one_grammar(self):
+        # gnuplot's stand-in leaves empty pictures: the reading is the point.
+        stand_in = tempfile.mkdtemp(prefix="twostars-plot-stand-in-")
+        self.addCleanup(shutil.rmtree, stand_in)
+        with open(os.path.join(stand_in, "gnuplot"), "w") as f:
+            f.write("#!/bin/sh\n: >orbits.png\n: >orbits.gif\n")
+        os.chmod(os.path.join(stand_in, "gnuplot"), stat.S_IRWXU)
+        env = dict(os.environ, PATH=stand_in + os.pathsep + os.environ["PATH"])
+        for case in file_cases():
+            file, damage, _, what = case
+            with self.subTest(file=file, damage=damage):
+                directory = tempfile.mkdtemp(prefix="twostars-plot-case-", dir=self.dir)
+                make_case(case, directory, self.run_dir)
+                result = subprocess.run([SCRIPT, directory], capture_output=True, env=env,
+                                        timeout=60)
+                pictures = [os.path.exists(os.path.join(directory, name))
+                            for name in ("orbits.png", "orbits.gif")]
+                stderr = result.stderr.decode("utf-8", "replace")
+                if what == "accepted":
+                    self.assertEqual(result.returncode, 0, stderr)
+                    self.assertRegex(stderr, r"\A(twostars-plot: warning: left out [^\n]*\n)?\Z")
+                    self.assertEqual(pictures, [True, True])
+                else:
+                    self.assertEqual((result.returncode, stderr),
+                                     (1, "twostars-plot: %s%s\n" % (os.path.join(directory, file),
+                                                                     what)))
+                    self.assertEqual(pictures, [False, False])
+
     def test_records_holding_inf_or_nan_are_left_out_with_one_warning(self):
         self.copy_run()
         star1, planet = self.lines("Star1.txt"), self.lines("Planet.txt")
@@ -286,8 +374,8 @@ class PlotOrbits(unittest.TestCase):
             return lines
 
         cases = [
-            ("Star2.txt", missing, "Star2.txt: no such file"),
-            ("Planet.txt", empty, "Planet.txt:1: the file is empty"),
+            ("Star2.txt", missing, "Star2.txt: No such file or directory"),
+            ("Planet.txt", empty, "Planet.txt:1: the file ends after 0 of the run's 400 records"),
             ("Star1.txt", two_numbers, "Star1.txt:7: expected three numbers, found 2 fields"),
             ("Star2.txt", bad_number, "Star2.txt:3: not a number: 1.2.3"),
         ]
