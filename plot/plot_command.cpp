@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-std::variant<PlotOptions, Answer, UsageError> parsePlotOptions(int argc,
-                                                                   const char* const* argv) {
+std::variant<PlotOptions, Answer, UsageError> parsePlotOptions(int argc, const char* const* argv) {
   PlotOptions options;
   bool haveDir = false, optionsEnded = false;
   for (int i = 1; i < argc; ++i) {

@@ -39,5 +39,4 @@ struct PlotOptions {
   std::string dir = ".";
 };
 
-std::variant<PlotOptions, Answer, UsageError> parsePlotOptions(int argc,
-                                                                   const char* const* argv);
+std::variant<PlotOptions, Answer, UsageError> parsePlotOptions(int argc, const char* const* argv);

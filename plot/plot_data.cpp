@@ -71,12 +71,11 @@ std::vector<PlotPath> readPlotPaths(const fs::path& dir) {
     paths = readPaths(dir, "");
   }
   const fs::path reference = dir / "reference";
-  const bool converged = std::any_of(kTrajectoryFiles.begin(), kTrajectoryFiles.end(),
-                                     [&reference](const RunFile& file) {
-                                       std::error_code ignored;
-                                       return fs::exists(fs::symlink_status(
-                                           reference / file.name, ignored));
-                                     });
+  const bool converged = std::any_of(
+      kTrajectoryFiles.begin(), kTrajectoryFiles.end(), [&reference](const RunFile& file) {
+        std::error_code ignored;
+        return fs::exists(fs::symlink_status(reference / file.name, ignored));
+      });
   if (converged) {
     // A check that is writing the reference is waited for.
     const DirectoryLock reading = DirectoryLock::forReading(reference);
@@ -119,7 +118,8 @@ std::string writeGnuplotInput(const std::vector<PlotPath>& paths, const fs::path
     if (i < 3) {
       for (const Coordinates* end : {first, last}) {
         if (end != nullptr) {
-          ends += shortest((*end)[0]) + " " + shortest((*end)[1]) + " " + shortest((*end)[2]) + "\n";
+          ends +=
+              shortest((*end)[0]) + " " + shortest((*end)[1]) + " " + shortest((*end)[2]) + "\n";
         }
       }
       writeFile(work / (std::to_string(i) + ".ends"), ends);
@@ -133,10 +133,9 @@ std::string writeGnuplotInput(const std::vector<PlotPath>& paths, const fs::path
   // The stars' extent, or all paths' where the stars have no finite record.
   const bool stars = !x[1].empty();
   writeFile(work / "values.gp", "entries = " + std::to_string(paths.size()) + "\n" +
-                                    "last_time = " + shortest(lastTime) + "\n" +
-                                    "step = " + shortest(kStep) + "\n" + range("x", x[0]) +
-                                    range("y", y[0]) + range("sx", x[stars ? 1 : 0]) +
-                                    range("sy", y[stars ? 1 : 0]));
+                                    "last_time = " + shortest(lastTime) + "\n" + "step = " +
+                                    shortest(kStep) + "\n" + range("x", x[0]) + range("y", y[0]) +
+                                    range("sx", x[stars ? 1 : 0]) + range("sy", y[stars ? 1 : 0]));
   if (gaps == 0) return "";
   return "warning: left out " + std::to_string(gaps) + " records holding inf or nan (" + counts +
          ")";

@@ -27,4 +27,5 @@ std::vector<PlotPath> readPlotPaths(const std::filesystem::path& dir);
 // sets the numbers that orbits.gp names. Returns the warning about the gaps,
 // or an empty text when there are none. Throws std::runtime_error when no
 // record holds finite numbers, as then there is nothing to draw.
-std::string writeGnuplotInput(const std::vector<PlotPath>& paths, const std::filesystem::path& work);
+std::string writeGnuplotInput(const std::vector<PlotPath>& paths,
+                              const std::filesystem::path& work);

@@ -81,15 +81,40 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (0, "%s %s\n" % (name, VERSION), ""))
 
+    def test_an_answer_that_cannot_be_written_is_trouble(self):
+        for name in COMMANDS:
+            for option in ("--help", "--version"):
+                with self.subTest(name=name, option=option), open("/dev/full", "w") as full:
+                    result = subprocess.run([COMMANDS[name], option], stdout=full,
+                                            stderr=subprocess.PIPE, text=True,
+                                            stdin=subprocess.DEVNULL)
+                    self.assertEqual((result.returncode, result.stderr),
+                                     (2, "%s: cannot write to standard output\n" % name))
+
     def test_an_unknown_option_or_a_stray_argument_gets_one_usage_line(self):
+        # A value from outside is shown escaped and cut; a lone - is an
+        # argument; after -- every argument is one.
+        long = "9" * 10000
         cases = {
             "twostars": [(["--frobnicate"], "unknown option '--frobnicate'"),
                          (["-h"], "unknown option '-h'"),
+                         (["-"], "unexpected argument '-'"),
+                         (["--x\ny"], "unknown option '--x\\x0ay'"),
                          (["Star1.txt"], "unexpected argument 'Star1.txt'")],
             "twostars-check": [(["--frobnicate"], "unknown option '--frobnicate'"),
-                               ([".", "extra"], "unexpected argument 'extra'")],
+                               (["-t"], "unknown option '-t'"),
+                               ([".", "extra"], "unexpected argument 'extra'"),
+                               (["--", ".", "--tsv"], "unexpected argument '--tsv'"),
+                               (["--tolerance", "0.1\nx"],
+                                "--tolerance: '0.1\\x0ax' is not a positive finite number"),
+                               (["--tolerance", long],
+                                "--tolerance: '%s...' is not a positive finite number" % long[:24]),
+                               ([long, "-" + long], "unknown option '-%s...'" % long[:23])],
             "twostars-plot": [(["--frobnicate"], "unknown option '--frobnicate'"),
-                              ([".", "extra"], "unexpected argument 'extra'")],
+                              (["-x"], "unknown option '-x'"),
+                              ([".", "extra"], "unexpected argument 'extra'"),
+                              (["--", ".", "-x"], "unexpected argument '-x'"),
+                              ([".", "\x1b[2J"], "unexpected argument '\\x1b[2J'")],
         }
         for name in COMMANDS:
             for args, problem in cases[name]:

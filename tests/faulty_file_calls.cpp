@@ -1,11 +1,13 @@
-// The file system's calls for the tests' build of the program, failing on
-// demand: the environment variable TWOSTARS_FAULT names one fault as
+// The file system's calls for the tests' builds of the program and the
+// checker, failing on demand: the environment variable TWOSTARS_FAULT names one fault as
 // "CALL N KIND", N counting that call from 1 over the whole run:
 //   write N fail     the Nth write stores nothing and fails (a full disk)
 //   write N partial  the Nth write stores half its bytes, and the write that
 //                    resumes it fails (a disk that fills within a record)
 //   write N full     as partial, and every write after it fails too
 //   write N short    the Nth write stores half its bytes; the rest goes on
+//   write N one      the Nth write stores one byte, and the write that
+//                    resumes it fails
 //   write N eintr    a signal interrupts the Nth write before it stores
 //   write N stop     the process stops itself (SIGSTOP) after the Nth write
 //   open N fail      the Nth open is refused (permission denied)
@@ -85,6 +87,10 @@ long writeSome(int fd, const char* data, std::size_t size) {
   diskFull = strikes("write", writes, "full");
   if (resumeFails || diskFull || strikes("write", writes, "short")) {
     return ::write(fd, data, size / 2);
+  }
+  if (strikes("write", writes, "one")) {
+    resumeFails = true;
+    return ::write(fd, data, 1);
   }
   return ::write(fd, data, size);
 }

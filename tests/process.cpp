@@ -59,22 +59,24 @@ RunResult runProgram(const std::vector<std::string>& argv, const fs::path& dir,
                      const RunSettings& settings) {
   const TempDir capture;
   const fs::path out = settings.standardOutput.value_or(capture.path() / "stdout");
-  const fs::path err = capture.path() / "stderr";
+  const fs::path err = settings.standardError.value_or(capture.path() / "stderr");
   const pid_t child = start(argv, dir, settings, out, err);
   int status = 0;
   if (::waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
   return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                   settings.standardOutput ? std::string() : readFile(out), readFile(err)};
+                   settings.standardOutput ? std::string() : readFile(out),
+                   settings.standardError ? std::string() : readFile(err)};
 }
 
 pid_t startProgram(const std::vector<std::string>& argv, const fs::path& dir,
                    const RunSettings& settings) {
-  return start(argv, dir, settings, "/dev/null", "/dev/null");
+  return start(argv, dir, settings, settings.standardOutput.value_or("/dev/null"),
+               settings.standardError.value_or("/dev/null"));
 }
 
 RunResult runTwostars(const fs::path& dir, const std::optional<std::string>& printfExponentDigits) {
   return runProgram({programFromEnvironment("TWOSTARS_EXECUTABLE")}, dir,
-                    RunSettings{printfExponentDigits, {}, std::nullopt});
+                    RunSettings{printfExponentDigits, {}, std::nullopt, std::nullopt});
 }
 
 const std::string& cleanRunFile(const std::string& name) {

@@ -23,8 +23,10 @@ struct RunSettings {
   std::optional<std::string> printfExponentDigits;
   // Further variables, each "NAME=VALUE".
   std::vector<std::string> environment;
-  // Where standard output goes instead of being captured.
+  // Where standard output and standard error go instead of being captured,
+  // or, for a started program, discarded.
   std::optional<std::filesystem::path> standardOutput;
+  std::optional<std::filesystem::path> standardError;
 };
 
 // Runs argv[0] with the arguments argv in dir, with no input, and waits for
@@ -32,8 +34,8 @@ struct RunSettings {
 RunResult runProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
                      const RunSettings& settings = {});
 
-// Starts argv[0] with the arguments argv in dir, its output discarded, and
-// returns at once with its process id.
+// Starts argv[0] with the arguments argv in dir, its output discarded unless
+// the settings send it to files, and returns at once with its process id.
 pid_t startProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
                    const RunSettings& settings = {});
 

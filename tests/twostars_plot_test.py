@@ -2,17 +2,21 @@
 
 import os
 import shutil
+import signal
 import socket
 import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
 SCRIPT = os.environ.get("TWOSTARS_PLOT", "")
 PROGRAM = os.environ.get("TWOSTARS_EXECUTABLE", "")
+# The program with file calls that fail on demand (faulty_file_calls.cpp).
+PROGRAM_WITH_FAULTS = os.environ.get("TWOSTARS_WITH_FAULTS", "")
 FILES = ("Star1.txt", "Star2.txt", "Planet.txt")
 CASES = os.environ.get("TWOSTARS_FILE_CASES", "")
 COLOURS = {"Star 1": (0xE6, 0x9F, 0x00), "Star 2": (0x00, 0x72, 0xB2), "Planet": (0x00, 0x9E, 0x73)}
@@ -317,14 +321,61 @@ class PlotOrbits(unittest.TestCase):
         unix = with_exponent(3, b"\n")
         self.assertEqual(with_exponent(2, b"\r\n"), unix)
 
-    def test_reads_the_files_by_the_one_grammar(self):
-        # gnuplot's stand-in leaves empty pictures: the reading is the point.
+    def stand_in_environment(self):
+        """An environment whose gnuplot draws nothing and leaves empty
+        pictures, for tests where the reading is the point."""
         stand_in = tempfile.mkdtemp(prefix="twostars-plot-stand-in-")
         self.addCleanup(shutil.rmtree, stand_in)
         with open(os.path.join(stand_in, "gnuplot"), "w") as f:
             f.write("#!/bin/sh\n: >orbits.png\n: >orbits.gif\n")
         os.chmod(os.path.join(stand_in, "gnuplot"), stat.S_IRWXU)
-        env = dict(os.environ, PATH=stand_in + os.pathsep + os.environ["PATH"])
+        return dict(os.environ, PATH=stand_in + os.pathsep + os.environ["PATH"])
+
+    def write_short_run(self, directory, records=8):
+        """The run's files with every record after the first few nan, which
+        gnuplot draws in a few frames."""
+        nan = b"%20s%20s%20s" % (b"nan", b"nan", b"nan")
+        for name in FILES:
+            lines = self.lines(name)
+            lines[records:] = [nan] * (len(lines) - records)
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(b"".join(line + b"\n" for line in lines))
+
+    def test_any_directory_name_is_drawn_and_runs_nothing(self):
+        names = ["run`touch INJECTED`", "$(touch INJECTED)", 'quote"d', "it's", "back\\slash",
+                 "new\nline", "-leading dash", "spaced out"]
+        for name in names:
+            with self.subTest(name=name):
+                parent = tempfile.mkdtemp(prefix="twostars-plot-name-", dir=self.dir)
+                os.mkdir(os.path.join(parent, name))
+                self.write_short_run(os.path.join(parent, name))
+                result = subprocess.run([SCRIPT, "--", name], cwd=parent, capture_output=True,
+                                        text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, "")
+                self.assertRegex(result.stderr, r"\Atwostars-plot: warning: left out [^\n]*\n\Z")
+                self.assertEqual(sorted(os.listdir(os.path.join(parent, name))),
+                                 sorted(FILES + ("orbits.gif", "orbits.png")))
+                self.assertEqual(os.listdir(parent), [name])
+                self.assertFalse(os.path.exists("INJECTED"))
+
+    def test_a_run_that_is_writing_is_waited_for(self):
+        run = subprocess.Popen([PROGRAM_WITH_FAULTS], cwd=self.dir,
+                               env=dict(os.environ, TWOSTARS_FAULT="write 1 stop"))
+        _, status = os.waitpid(run.pid, os.WUNTRACED)
+        self.assertTrue(os.WIFSTOPPED(status))
+        plot = subprocess.Popen([SCRIPT, self.dir], env=self.stand_in_environment(),
+                                stderr=subprocess.PIPE)
+        time.sleep(0.3)
+        self.assertIsNone(plot.poll(), "the plot did not wait for the run")
+        os.kill(run.pid, signal.SIGCONT)
+        self.assertEqual(run.wait(), 0)
+        self.assertEqual(plot.wait(), 0)
+        self.assertEqual(plot.stderr.read(), b"")
+        plot.stderr.close()
+
+    def test_reads_the_files_by_the_one_grammar(self):
+        env = self.stand_in_environment()
         for case in file_cases():
             file, damage, _, what = case
             with self.subTest(file=file, damage=damage):
