@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -21,18 +22,21 @@ bool isNoNews(std::string_view message) {
          message.find("Skipping data file with no valid points") != std::string_view::npos;
 }
 
-std::string trimmed(const std::string& line) {
-  const std::size_t start = line.find_first_not_of(" \t\r");
-  if (start == std::string::npos) return "";
-  return line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+// A line of gnuplot's without the spaces around it and without the place in
+// its program where it arose, which is no news to the user and would tell
+// the same warning of each frame apart.
+std::string message(const std::string& line) {
+  static const std::regex place(R"(^\s*(?:"[^"]*" )?line [0-9]+: |\s+$)");
+  std::string text = std::regex_replace(line, place, "");
+  const std::size_t start = text.find_first_not_of(" \t\r");
+  return start == std::string::npos ? "" : text.substr(start);
 }
 
 [[noreturn]] void runChild(const fs::path& work, const std::vector<std::string>& scripts) {
   const int input = ::open("/dev/null", O_RDWR);
   const int errors = ::open((work / "gnuplot.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (input < 0 || errors < 0 || ::dup2(input, 0) < 0 || ::dup2(input, 1) < 0 ||
-      ::dup2(errors, 2) < 0 || ::chdir(work.c_str()) != 0 ||
-      ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
+      ::dup2(errors, 2) < 0 || ::chdir(work.c_str()) != 0) {
     _exit(127);
   }
   std::vector<char*> argv{const_cast<char*>(kProgram)};
@@ -67,10 +71,10 @@ GnuplotRun runGnuplot(const fs::path& work, const std::vector<std::string>& scri
   GnuplotRun run{WIFEXITED(status) && WEXITSTATUS(status) == 0, {}};
   std::ifstream errors(work / "gnuplot.err");
   for (std::string line; std::getline(errors, line);) {
-    const std::string message = trimmed(line);
-    if (message.empty() || isNoNews(message)) continue;
-    if (std::find(run.messages.begin(), run.messages.end(), message) == run.messages.end()) {
-      run.messages.push_back(message);
+    const std::string said = message(line);
+    if (said.empty() || isNoNews(said)) continue;
+    if (std::find(run.messages.begin(), run.messages.end(), said) == run.messages.end()) {
+      run.messages.push_back(said);
     }
   }
   return run;

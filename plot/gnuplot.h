@@ -18,7 +18,7 @@ struct GnuplotRun {
   std::vector<std::string> messages;
 };
 
-// Runs gnuplot in work on the scripts there, in the order given, in a UTF-8
-// locale whatever the user's, in which a C locale would have it warn that
-// it cannot convert the pictures' texts.
+// Runs gnuplot in work on the scripts there, in the order given. The
+// pictures' texts are ASCII, so that no locale has it warn that it cannot
+// convert them.
 GnuplotRun runGnuplot(const std::filesystem::path& work, const std::vector<std::string>& scripts);

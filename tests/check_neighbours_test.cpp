@@ -27,8 +27,8 @@ const std::string& cleanReference(const std::string& file) {
   static const auto files = [] {
     const TempDir dir;
     for (const char* name : kRunFiles) writeFile(dir.path() / name, cleanRunFile(name));
-    if (runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path())
-            .exitStatus != 1) {
+    if (runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path()).exitStatus !=
+        1) {
       throw std::runtime_error("the clean check failed");
     }
     std::map<std::string, std::string> contents;
@@ -71,8 +71,7 @@ int waitForExit(pid_t pid) {
 // Starts a build of a program with file calls that fail on demand, and
 // waits until it stops itself after its first write.
 pid_t startStopped(const char* program, const fs::path& dir) {
-  const pid_t pid =
-      startProgram({programFromEnvironment(program)}, dir, withFault("write 1 stop"));
+  const pid_t pid = startProgram({programFromEnvironment(program)}, dir, withFault("write 1 stop"));
   int status = 0;
   if (::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
     throw std::runtime_error(std::string(program) + " did not stop");
@@ -151,9 +150,8 @@ TEST(CheckNeighbours, APlantedLinkIsNeverFollowed) {
   for (const char* name : {".Planet.txt.new", ".Planet.txt.new-AAAAAA"}) {
     fs::create_symlink("../victim.txt", dir.path() / "reference" / name);
   }
-  EXPECT_EQ(runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path())
-                .exitStatus,
-            1);
+  EXPECT_EQ(
+      runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path()).exitStatus, 1);
   EXPECT_EQ(readFile(dir.path() / "victim.txt"), "the victim\n");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "reference" / "Planet.txt")));
   EXPECT_EQ(readFile(dir.path() / "reference" / "Planet.txt"), cleanReference("Planet.txt"));
@@ -172,9 +170,8 @@ TEST(CheckNeighbours, AKilledCheckLeavesTheOldSetAndTheNextOneCleansUp) {
     EXPECT_EQ(readFile(dir.path() / "reference" / name), "old\n") << name;
   }
 
-  EXPECT_EQ(runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path())
-                .exitStatus,
-            1);
+  EXPECT_EQ(
+      runProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path()).exitStatus, 1);
   expectNewSet(dir.path(), "after the killed check");
 }
 
@@ -184,8 +181,8 @@ TEST(CheckNeighbours, TwoChecksAtOnceBothSucceedOneAfterTheOther) {
   const TempDir dir;
   prepare(dir.path());
   const pid_t first = startStopped("TWOSTARS_CHECK_WITH_FAULTS", dir.path());
-  const pid_t second = startProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")},
-                                    dir.path());
+  const pid_t second =
+      startProgram({programFromEnvironment("TWOSTARS_CHECK_EXECUTABLE")}, dir.path());
   EXPECT_TRUE(stillRunning(second));
   ::kill(first, SIGCONT);
   EXPECT_EQ(waitForExit(first), 1);

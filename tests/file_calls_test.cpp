@@ -26,7 +26,8 @@ TEST(FileCalls, CreateNewNeverOpensWhatStandsThere) {
     void (*plant)(const fs::path& at, const fs::path& victim);
   } cases[] = {
       {"a file", [](const fs::path& at, const fs::path&) { writeFile(at, "in the way\n"); }},
-      {"a link to a file", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
+      {"a link to a file",
+       [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
       {"a dangling link",
        [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + ".new", at); }},
   };

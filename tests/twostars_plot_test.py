@@ -251,14 +251,16 @@ class PlotOrbits(unittest.TestCase):
             self.assertIn(colour, frame_colours(frames[-1]), body)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(FILES + ("orbits.gif", "orbits.png")))
 
-    def test_nothing_is_said_on_success_in_any_locale(self):
-        self.copy_run()
+    def test_nothing_but_the_gaps_is_said_in_any_locale(self):
+        self.write_short_run(self.dir)
+        gaps = ("twostars-plot: warning: left out 1174 records holding inf or nan"
+                " (Star1.txt 391, Star2.txt 391, Planet.txt 392)\n")
         plain = {k: v for k, v in os.environ.items() if k != "LANG" and not k.startswith("LC_")}
         for locale in (None, "C", "C.UTF-8"):
             with self.subTest(locale=locale):
                 env = dict(plain, LANG=locale) if locale else plain
                 result = self.plot(env=env)
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", gaps))
 
     def test_the_converged_paths_are_drawn_beside_the_run(self):
         self.copy_run()
@@ -358,6 +360,20 @@ class PlotOrbits(unittest.TestCase):
                                  sorted(FILES + ("orbits.gif", "orbits.png")))
                 self.assertEqual(os.listdir(parent), [name])
                 self.assertFalse(os.path.exists("INJECTED"))
+
+    def test_gnuplot_says_each_thing_once_however_many_frames_say_it(self):
+        # A star 123456 away makes every frame's aspect ratio extreme.
+        self.write_short_run(self.dir)
+        star1 = self.read("Star1.txt").split(b"\n")
+        star1[2] = b"%20s%20s%20s" % (b"123456", b"0", b"0")
+        with open(os.path.join(self.dir, "Star1.txt"), "wb") as f:
+            f.write(b"\n".join(star1))
+        result = self.plot()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stderr.splitlines()
+        self.assertTrue(all(line.startswith("twostars-plot: ") for line in lines), lines)
+        self.assertIn("twostars-plot: gnuplot: warning: extreme aspect ratio", lines)
+        self.assertEqual(len(lines), len(set(lines)), lines)
 
     def test_a_run_that_is_writing_is_waited_for(self):
         run = subprocess.Popen([PROGRAM_WITH_FAULTS], cwd=self.dir,
