@@ -52,6 +52,10 @@ TEST(FileFaults, AFailingFileKeepsOnlyWholeRecordsAndTheOthersComplete) {
        "twostars: cannot write Star1.txt: No space left on device\n"
        "twostars: cannot write Star2.txt: No space left on device\n",
        {33, 33, 33}},
+      {"write 5 one",
+       1,
+       "twostars: cannot write Star1.txt: No space left on device\n",
+       {1, -1, -1}},
       {"write 5 short", 0, "", {-1, -1, -1}},
       {"write 7 eintr", 0, "", {-1, -1, -1}},
       {"open 2 fail", 1, "twostars: cannot write Star2.txt: Permission denied\n", {-1, 0, -1}},

@@ -7,7 +7,7 @@
 
 #include "kepler.h"
 #include "temp_dir.h"
-#include "trajectory_reader.h"
+#include "trajectory_records.h"
 #include "twostars.h"
 
 namespace {

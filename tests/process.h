@@ -27,6 +27,12 @@ struct RunSettings {
   // or, for a started program, discarded.
   std::optional<std::filesystem::path> standardOutput;
   std::optional<std::filesystem::path> standardError;
+  // Limits of the process's resources (RLIMIT_FSIZE, with SIGXFSZ ignored,
+  // so that a write beyond the limit fails with EFBIG; RLIMIT_NOFILE), and
+  // its umask.
+  std::optional<long> fileSizeLimit;
+  std::optional<long> openFilesLimit;
+  std::optional<unsigned> umask;
 };
 
 // Runs argv[0] with the arguments argv in dir, with no input, and waits for

@@ -1,5 +1,6 @@
 """twostars-plot on the files of a real run and on broken ones."""
 
+import collections
 import os
 import shutil
 import signal
@@ -135,6 +136,12 @@ def gif_frames(data):
 def frame_colours(frame):
     palette, minimum, pixels = frame
     return {palette[i] for i in set(lzw_decode(pixels, minimum))}
+
+
+def frame_counts(frame):
+    """How many pixels of each colour a frame holds."""
+    palette, minimum, pixels = frame
+    return collections.Counter(palette[i] for i in lzw_decode(pixels, minimum))
 
 
 def file_cases():
@@ -333,15 +340,42 @@ class PlotOrbits(unittest.TestCase):
         os.chmod(os.path.join(stand_in, "gnuplot"), stat.S_IRWXU)
         return dict(os.environ, PATH=stand_in + os.pathsep + os.environ["PATH"])
 
-    def write_short_run(self, directory, records=8):
+    def write_short_run(self, directory, records=8, stars=None):
         """The run's files with every record after the first few nan, which
-        gnuplot draws in a few frames."""
+        gnuplot draws in a few frames; the stars may keep another number."""
         nan = b"%20s%20s%20s" % (b"nan", b"nan", b"nan")
         for name in FILES:
             lines = self.lines(name)
-            lines[records:] = [nan] * (len(lines) - records)
+            kept = records if stars is None or name == "Planet.txt" else stars
+            lines[kept:] = [nan] * (len(lines) - kept)
             with open(os.path.join(directory, name), "wb") as f:
                 f.write(b"".join(line + b"\n" for line in lines))
+
+    def test_each_frame_shows_the_bodies_that_have_a_record_at_its_time(self):
+        # The planet has records at t = 0 and 0.025, the stars at 0.025
+        # alone: two frames, and the stars' dots only in the second, where
+        # their colours gain the dots' pixels beside their keys'.
+        self.write_short_run(self.dir, records=2, stars=1)
+        self.assertEqual(self.plot().returncode, 0)
+        _, _, frames = gif_frames(self.read("orbits.gif"))
+        self.assertEqual(len(frames), 2)
+        first, second = frame_counts(frames[0]), frame_counts(frames[1])
+        for star in ("Star 1", "Star 2"):
+            self.assertGreater(second[COLOURS[star]], first[COLOURS[star]], star)
+        self.assertGreater(first[COLOURS["Planet"]], first[COLOURS["Star 1"]])
+        # The frames run to the latest time of any path, the stars' here.
+        self.write_short_run(self.dir, records=2, stars=40)
+        self.assertEqual(self.plot().returncode, 0)
+        _, _, frames = gif_frames(self.read("orbits.gif"))
+        self.assertEqual(len(frames), 41)
+
+    def test_the_pictures_get_the_mode_that_the_umask_leaves(self):
+        self.write_short_run(self.dir)
+        result = subprocess.run([SCRIPT, self.dir], capture_output=True, umask=0o002)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for picture in ("orbits.png", "orbits.gif"):
+            self.assertEqual(stat.S_IMODE(os.stat(os.path.join(self.dir, picture)).st_mode),
+                             0o664, picture)
 
     def test_any_directory_name_is_drawn_and_runs_nothing(self):
         names = ["run`touch INJECTED`", "$(touch INJECTED)", 'quote"d', "it's", "back\\slash",

@@ -1,4 +1,4 @@
-#include "trajectory_reader.h"
+#include "trajectory_records.h"
 
 #include <cstdio>
 #include <stdexcept>
