@@ -1,6 +1,5 @@
 #include "reference_files.h"
 
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,7 +23,7 @@ void writeReferenceFiles(ReplacementFiles& files, const fs::path& reference, con
   for (const RunFile& file : kTrajectoryFiles) names.emplace_back(file.name);
   removeLeftoverTemporaries(reference, names);
 
-  const int exponentDigits = exponentDigitsFor(std::getenv("PRINTF_EXPONENT_DIGITS"));
+  const int exponentDigits = exponentDigitsFromEnvironment();
   for (int b = 0; b < 3; ++b) {
     std::string text;
     for (const Vec3& p : paths[b]) {

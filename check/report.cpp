@@ -13,7 +13,7 @@ std::string printed(const char* pattern, double value) {
 
 namespace {
 
-std::string bodyName(int b) { return std::string(kTrajectoryFiles[b].body); }
+std::string bodyName(int b) { return kTrajectoryFiles[b].body; }
 
 // The closest approach nearest in time to t.
 const Approach* nearestApproach(const std::vector<Approach>& approaches, double t) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "body_colours.h"
 #include "json_text.h"
 #include "notation.h"
 #include "page_files.h"
@@ -16,19 +16,10 @@
 
 namespace {
 
-// The bodies as the pictures show them: their names and the colours of the
-// plot command's paths.
-struct BodyLook {
-  const char* label;
-  const char* colour;
-};
-constexpr BodyLook kBodyLooks[] = {
-    {"Star 1", "#e69f00"}, {"Star 2", "#0072b2"}, {"Planet", "#009e73"}};
-
 // A number as the trajectory files write it.
 class Notation {
  public:
-  Notation() : exponentDigits_(exponentDigitsFor(std::getenv("PRINTF_EXPONENT_DIGITS"))) {}
+  Notation() : exponentDigits_(exponentDigitsFromEnvironment()) {}
 
   std::string operator()(double value) const {
     char text[kMaxNumberLength];
@@ -67,8 +58,8 @@ std::string body(const Notation& notation, const Comparison& c, const Paths& run
     deviation.push_back(printed("%.3g", distance(run[b][k], c.reference.paths[b][k])));
   }
   const Departure& d = c.run[b];
-  return object({member("label", jsonString(kBodyLooks[b].label)),
-                 member("colour", jsonString(kBodyLooks[b].colour)),
+  return object({member("label", jsonString(kTrajectoryFiles[b].label)),
+                 member("colour", jsonString(kBodyColours[b])),
                  member("firstLevel", std::to_string(kTrajectoryFiles[b].firstLevel)),
                  member("run", coordinates(notation, run[b])),
                  member("converged", coordinates(notation, c.reference.paths[b])),
@@ -77,7 +68,7 @@ std::string body(const Notation& notation, const Comparison& c, const Paths& run
 }
 
 std::string approach(const Notation& notation, const Comparison& c, const Approach& a) {
-  return object({member("star", jsonString(kBodyLooks[a.star].label)),
+  return object({member("star", jsonString(kTrajectoryFiles[a.star].label)),
                  member("time", jsonString(printed("%.4f", a.time))),
                  member("distance", jsonString(printed("%.3g", a.distance))),
                  member("encounterTime", jsonString(printed("%.3g", a.encounterTime()))),

@@ -9,10 +9,10 @@ Vec3 vec(const Vector& v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 ThreeBodies initialStateOfTheRun() {
-  const TWOSTARS record;
-  return {{vec(record.S1), vec(record.S2), vec(record.P)},
-          {vec(record.VS1), vec(record.VS2), vec(record.VP)},
-          {record.S1.m, record.S2.m, record.P.m},
+  const TWOSTARS system;
+  return {{vec(system.S1), vec(system.S2), vec(system.P)},
+          {vec(system.VS1), vec(system.VS2), vec(system.VP)},
+          {system.S1.m, system.S2.m, system.P.m},
           G,
-          record.step};
+          system.step};
 }

@@ -1,5 +1,5 @@
 // The system that the checker integrates on its own: the run's initial
-// state, read off a freshly constructed record so that the two cannot drift
+// state, read off a freshly constructed system so that the two cannot drift
 // apart, and the gravitational accelerations of its bodies, in any floating
 // type.
 #pragma once

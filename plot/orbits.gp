@@ -1,8 +1,9 @@
 # The pictures of a twostars run: orbits.png, the paths in 3D beside their
 # x-y projection and a view zoomed on the stars, and orbits.gif, the bodies
 # moving along their paths. twostars-plot runs it in a directory of its own
-# after values.gp, which sets the numbers below, and it reads and writes
+# after values.gp, which sets the values below, and it reads and writes
 # only the fixed names there:
+#   titles, colours         the bodies' names and colours, as word() lists
 #   entries       3, the run's paths, or 6 with the converged ones after them
 #   0.dat ...     each path's records as "t x y z", a blank line at each gap
 #   0.ends ...    the first and the last finite position of each run's path
@@ -11,8 +12,6 @@
 #   xlo, xhi, ylo, yhi      the x-y extent of all paths
 #   sxlo, sxhi, sylo, syhi  that of the stars'
 
-titles = '"Star 1" "Star 2" "Planet"'
-colours = "#e69f00 #0072b2 #009e73"
 path(i) = sprintf("%d.dat", i - 1)
 ends(i) = sprintf("%d.ends", i - 1)
 body(i) = (i - 1) % 3 + 1

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "body_colours.h"
 #include "directory_lock.h"
 #include "run_shape.h"
 
@@ -132,7 +133,14 @@ std::string writeGnuplotInput(const std::vector<PlotPath>& paths, const fs::path
   if (lastTime < 0) throw std::runtime_error("no record holds finite numbers: nothing to draw");
   // The stars' extent, or all paths' where the stars have no finite record.
   const bool stars = !x[1].empty();
-  writeFile(work / "values.gp", "entries = " + std::to_string(paths.size()) + "\n" +
+  // The bodies' names and colours, as gnuplot's word() lists.
+  std::string titles, colours;
+  for (std::size_t b = 0; b < kTrajectoryFiles.size(); ++b) {
+    titles += std::string(b > 0 ? " " : "") + "\"" + kTrajectoryFiles[b].label + "\"";
+    colours += std::string(b > 0 ? " " : "") + kBodyColours[b];
+  }
+  writeFile(work / "values.gp", "titles = '" + titles + "'\ncolours = \"" + colours + "\"\n" +
+                                    "entries = " + std::to_string(paths.size()) + "\n" +
                                     "last_time = " + shortest(lastTime) + "\n" + "step = " +
                                     shortest(kStep) + "\n" + range("x", x[0]) + range("y", y[0]) +
                                     range("sx", x[stars ? 1 : 0]) + range("sy", y[stars ? 1 : 0]));

@@ -7,7 +7,7 @@
 
 int printAnswer(const CommandDescription& command, Answer answer) {
   if (answer == Answer::help) {
-    std::printf("Usage: %s %s\n%s", command.name, command.usage, command.help);
+    std::printf("Usage: %s %s\n%s", command.name, command.usage, command.help().c_str());
   } else {
     std::printf("%s %s\n", command.name, kVersion);
   }

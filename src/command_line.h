@@ -9,9 +9,9 @@
 #include <string>
 
 struct CommandDescription {
-  const char* name;   // as on a PATH, "twostars"
-  const char* usage;  // the synopsis after the name, "[--help] [--version]"
-  const char* help;   // the rest of --help, after its "Usage:" line
+  const char* name;       // as on a PATH, "twostars"
+  const char* usage;      // the synopsis after the name, "[--help] [--version]"
+  std::string (*help)();  // the rest of --help, after its "Usage:" line
 };
 
 inline constexpr int kUsageErrorStatus = 2;

@@ -4,13 +4,15 @@
 #include <bit>
 #include <climits>
 
-// The cases the inline arithmetic leaves here: special operands (NaNs,
-// unsupported encodings, infinities and zeros), which each operation settles
-// first and in one place; subnormal operands, which are unpacked to a
-// normalised significand and then take the same finite arithmetic; sums of
-// operands 2^64 or more apart and differences that cancel a whole word;
-// rounding outside the normal range; the division's and the square root's
-// exact roundings; and truncation.
+// The cases the inline arithmetic leaves here: the division, with its
+// reciprocal's table and the reciprocal it keeps for the next division;
+// special operands (NaNs, unsupported encodings, infinities and zeros),
+// which each operation settles first and in one place; subnormal operands,
+// which are unpacked to a normalised significand and then take the same
+// finite arithmetic; sums of operands 2^64 or more apart and differences
+// that cancel a whole word; rounding outside the normal range; the
+// division's and the square root's exact roundings, and the square root's
+// table; and truncation.
 
 namespace extended_detail {
 
@@ -26,22 +28,20 @@ constexpr uint64_t kDefaultDoubleNaN = 0xFFF8000000000000;
 constexpr int kIntegerIndefinite = INT_MIN;
 
 bool isNaN(Extended a) {
-  return exponentOf(a) == kMaxExponent && (a.significand() & kIntegerBit) != 0 &&
+  return a.exponent() == kMaxExponent && (a.significand() & kIntegerBit) != 0 &&
          (a.significand() & ~kIntegerBit) != 0;
 }
 bool isInfinity(Extended a) {
-  return exponentOf(a) == kMaxExponent && a.significand() == kIntegerBit;
+  return a.exponent() == kMaxExponent && a.significand() == kIntegerBit;
 }
-bool isZero(Extended a) { return exponentOf(a) == 0 && a.significand() == 0; }
+bool isZero(Extended a) { return a.exponent() == 0 && a.significand() == 0; }
 bool isSignalling(Extended a) { return isNaN(a) && (a.significand() & kQuietBit) == 0; }
 
 // Encodings that the x87 unit refuses as operands: unnormals, pseudo-
 // infinities and pseudo-NaNs, whose integer bit is clear although their
 // exponent is not zero. (Pseudo-denormals, with exponent zero and the integer
 // bit set, are accepted for their value.)
-bool isUnsupported(Extended a) {
-  return exponentOf(a) != 0 && (a.significand() & kIntegerBit) == 0;
-}
+bool isUnsupported(Extended a) { return a.exponent() != 0 && (a.significand() & kIntegerBit) == 0; }
 
 Extended zero(bool sign) { return pack(sign, 0, 0); }
 Extended infinity(bool sign) { return pack(sign, kMaxExponent, kIntegerBit); }
@@ -65,14 +65,14 @@ Extended propagateNaN(Extended a, Extended b) {
   if (a.significand() != b.significand()) {
     return quieted(a.significand() > b.significand() ? a : b);
   }
-  return quieted(signOf(a) ? b : a);
+  return quieted(a.sign() ? b : a);
 }
 
-// Any finite nonzero value, a subnormal one included.
-Unpacked unpack(Extended a) {
+// The fields of any finite nonzero value, a subnormal one included.
+Fields unpack(Extended a) {
   const int shift = std::countl_zero(a.significand());
-  const int exponent = exponentOf(a) == 0 ? 1 : exponentOf(a);
-  return {a.significand() << shift, exponent - shift, signOf(a)};
+  const int exponent = a.exponent() == 0 ? 1 : a.exponent();
+  return {a.sign(), exponent - shift, a.significand() << shift};
 }
 
 // Shifts significand:extra right by count bits, keeping in extra's lowest
@@ -95,16 +95,122 @@ void shiftRightJamming(uint64_t& significand, uint64_t& extra, int count) {
 }
 
 Extended canonical(Extended a) {
-  const Unpacked u = unpack(a);
+  const Fields u = unpack(a);
   return roundAndPack(u.sign, u.exponent, u.significand, 0);
 }
 
 // Subnormal operands, once unpacked, take the same finite arithmetic. It
 // stays out of line, so that the special cases before it need no frame.
-[[gnu::noinline]] Extended addUnpacked(Unpacked a, Unpacked b) { return addFinite(a, b); }
-[[gnu::noinline]] Extended multiplyUnpacked(Unpacked a, Unpacked b) { return multiplyFinite(a, b); }
+[[gnu::noinline]] Extended addUnpacked(Fields a, Fields b) { return addFinite(a, b); }
+[[gnu::noinline]] Extended multiplyUnpacked(Fields a, Fields b) { return multiplyFinite(a, b); }
+
+// The quotient high:low / divisor of two significands, rounded once to the
+// format as roundAndPack does, from the exact remainder.
+[[gnu::cold]] Extended divideExactly(bool sign, int exponent, uint64_t high, uint64_t low,
+                                     uint64_t divisor) {
+  uint64_t remainder;
+  const uint64_t quotient = divideWide(high, low, divisor, remainder);
+  // The first bit below the quotient is set when twice the remainder reaches
+  // the divisor, and the bits after it are nonzero when the remainder is.
+  // Twice the remainder never equals the divisor: the divisor times the odd
+  // 2 quotient + 1 would then be twice the dividend, a multiple of 2^64, so
+  // the divisor would be one too, yet it lies below 2^64.
+  const uint64_t half = remainder >= divisor - remainder;
+  const uint64_t rest = remainder != 0;
+  return roundAndPack(sign, exponent, quotient, (half << 63) | rest);
+}
+
+// Chords of 1/x on [1/2, 1), one for each top nine bits i of a divisor, at
+// the scale 2^31: at the left end 2^31 / (i / 512), that is 2^40 / i,
+// rounded down, and the fall to the next i. A chord lies above the curve by
+// at most 1/8 of the squared width times the curve's second derivative,
+// 2^-17; lowered by that and by 4 units for the rounding of its ends, of
+// its fall and of the divisor to the 41 bits that place it, the chords lie
+// below the curve everywhere, by at most 2^-16.
+constexpr auto kReciprocalChords = [] {
+  constexpr uint64_t kLowering = (uint64_t{1} << 14) + 4;
+  std::array<Chord, 256> chords{};
+  for (uint64_t i = 256; i < 512; ++i) {
+    const uint64_t value = (uint64_t{1} << 40) / i, next = (uint64_t{1} << 40) / (i + 1);
+    chords[i - 256] = {static_cast<uint32_t>(value - kLowering),
+                       static_cast<uint32_t>(value - next)};
+  }
+  return chords;
+}();
+
+// 2^192 / divisor - 2^128, for a divisor with its top bit set, short by
+// under 2^-91 of 2^192 / divisor. With d = divisor / 2^64, y0 = 1 / d to 16
+// bits from its chord and e = 1 - d y0, below 2^-16,
+//   1 / d = y0 (1 + e + e^2 + ...) = y0 (1 + e) + y0 e^2 (1 + e + e^2 + e^3),
+// short by y0 e^6 / (1 - e), under 2^-95. y0 (1 + e) = 2 y0 - d y0^2 is
+// exact from one product; e is exact from another, and the last term, near
+// 2^-31, needs only 60 bits. Every product is rounded down, so the estimate
+// stays below 1 / d; the roundings of e and of the last term's products
+// cost under 2^-93 each.
+Wide reciprocalEstimate(uint64_t divisor) {
+  const Chord& chord = kReciprocalChords[(divisor >> 55) - 256];
+  const uint64_t y = chord.value - ((uint64_t{chord.fall} * ((divisor >> 23) & 0xFFFFFFFF)) >> 32);
+  // e * 2^95 = 2^95 - divisor * y is below 2^79; e * 2^80 fits a word.
+  const Wide exact = subtractWide({uint64_t{1} << 31, 0}, multiplyWide(divisor, y));
+  const uint64_t e = (exact.high << 49) | (exact.low >> 15);
+  const uint64_t square = multiplyHigh(e, e);     // e^2 * 2^96
+  const uint64_t cube = multiplyHigh(square, e);  // e^3 * 2^112
+  // (1 + e + e^2 + e^3) * 2^63, and y0 e^2 * 2^94 from y0 * 2^62.
+  const uint64_t series = kIntegerBit + (e >> 17) + (square >> 33) + (cube >> 49);
+  const uint64_t tail = multiplyHigh(multiplyHigh(square, y << 31), series);  // * 2^93
+  // (y0 (1 + e) - 1) * 2^128 = y0 * 2^129 - d y0^2 * 2^128 - 2^128, modulo
+  // 2^128, and the last term at that scale.
+  const Wide dySquare = multiplyWide(divisor, y * y);
+  const Wide first =
+      subtractWide({y << 34, 0}, {(dySquare.high << 2) | (dySquare.low >> 62), dySquare.low << 2});
+  return addWide(first, {tail >> 29, tail << 35});
+}
 
 }  // namespace
+
+// high:low / divisor, for a divisor with its top bit set that exceeds high:
+// the quotient's whole part and its 64 bits below the unit, short of the
+// exact quotient by under 2^-26 units. The reciprocal's shortfall, under
+// 2^-91 of it, costs under 2^-27 units, as the quotient is below 2^64, and
+// the products' roundings under three of the fraction's units. Formulas
+// divide by the same value several times in a row, so the last reciprocal
+// is kept.
+Wide estimateQuotient(uint64_t high, uint64_t low, uint64_t divisor) {
+  thread_local uint64_t lastDivisor = 0;
+  thread_local Wide lastReciprocal = {0, 0};
+  if (divisor != lastDivisor) {
+    lastDivisor = divisor;
+    lastReciprocal = reciprocalEstimate(divisor);
+  }
+  // high:low * (2^64 + r) / 2^64, with r = lastReciprocal / 2^64.
+  const Wide product = multiplyWide(high, lastReciprocal.high);
+  const Wide fraction = addWide(addWide({0, product.low}, {0, low}),
+                                addWide({0, multiplyHigh(high, lastReciprocal.low)},
+                                        {0, multiplyHigh(low, lastReciprocal.high)}));
+  return {high + product.high + fraction.high, fraction.low};
+}
+
+Extended divideFinite(Fields a, Fields b) {
+  // The quotient of the significands, scaled to carry its integer bit at
+  // bit 63.
+  const uint64_t shift = a.significand >= b.significand ? 1 : 0;
+  const uint64_t high = a.significand >> shift, low = (a.significand & shift) << 63;
+  const bool sign = a.sign != b.sign;
+  const int exponent = a.exponent - b.exponent + kBias - 1 + static_cast<int>(shift);
+  // The estimate Q rounds as the exact quotient does, which is never a tie
+  // and lies less than 2^-26 above Q, unless Q + 1/2 lies within 2^-20
+  // below a whole number; then, and for a result outside the normal range
+  // or one that carries out, the remainder decides. The estimate's bits
+  // below the unit are as good as random, so that takes 1 quotient in 2^20.
+  const Wide estimate = estimateQuotient(high, low, b.significand);
+  const uint64_t halfUp = estimate.low + kIntegerBit;
+  const uint64_t rounded = estimate.high + (halfUp < estimate.low);
+  constexpr uint64_t kNearWhole = ~uint64_t{0} - (uint64_t{1} << 44) + 1;
+  if (!isNormalExponent(exponent) || rounded == 0 || halfUp >= kNearWhole) {
+    return divideExactly(sign, exponent, high, low, b.significand);
+  }
+  return pack(sign, exponent, rounded);
+}
 
 uint64_t shiftedFar(uint64_t significand, int count) {
   if (count == 64) return significand;
@@ -141,13 +247,13 @@ namespace {
 Extended sum(Extended a, Extended b) {
   // A zero beside a normal number is the commonest case here, and the rules
   // below give it the normal number.
-  if (isZero(b) && isNormal(a)) return a;
-  if (isZero(a) && isNormal(b)) return b;
+  if (isZero(b) && a.isNormal()) return a;
+  if (isZero(a) && b.isNormal()) return b;
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
-  if (isInfinity(a)) return isInfinity(b) && signOf(a) != signOf(b) ? defaultNaN() : a;
+  if (isInfinity(a)) return isInfinity(b) && a.sign() != b.sign() ? defaultNaN() : a;
   if (isInfinity(b)) return b;
-  if (isZero(a) && isZero(b)) return zero(signOf(a) && signOf(b));
+  if (isZero(a) && isZero(b)) return zero(a.sign() && b.sign());
   if (isZero(a)) return canonical(b);
   if (isZero(b)) return canonical(a);
   return addUnpacked(unpack(a), unpack(b));
@@ -172,10 +278,10 @@ Extended multiplySpecial(bool signA, int exponentA, uint64_t significandA, bool 
   const Extended a = pack(signA, exponentA, significandA);
   const Extended b = pack(signB, exponentB, significandB);
   // The commonest case here, a zero beside a normal number, first.
-  if ((isZero(a) && isNormal(b)) || (isNormal(a) && isZero(b))) return zero(signOf(a) != signOf(b));
+  if ((isZero(a) && b.isNormal()) || (a.isNormal() && isZero(b))) return zero(a.sign() != b.sign());
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
-  const bool sign = signOf(a) != signOf(b);
+  const bool sign = a.sign() != b.sign();
   if (isInfinity(a) || isInfinity(b)) {
     return isZero(a) || isZero(b) ? defaultNaN() : infinity(sign);
   }
@@ -188,10 +294,10 @@ Extended divideSpecial(bool signA, int exponentA, uint64_t significandA, bool si
   const Extended a = pack(signA, exponentA, significandA);
   const Extended b = pack(signB, exponentB, significandB);
   // The commonest case here, zero divided by a normal number, first.
-  if (isZero(a) && isNormal(b)) return zero(signOf(a) != signOf(b));
+  if (isZero(a) && b.isNormal()) return zero(a.sign() != b.sign());
   if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
   if (isNaN(a) || isNaN(b)) return propagateNaN(a, b);
-  const bool sign = signOf(a) != signOf(b);
+  const bool sign = a.sign() != b.sign();
   if (isInfinity(a)) return isInfinity(b) ? defaultNaN() : infinity(sign);
   if (isInfinity(b)) return zero(sign);
   if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(sign);
@@ -216,7 +322,7 @@ Extended fromUnusualDouble(uint64_t bits) {
 
 double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
   const Extended a = pack(signA, exponentA, significandA);
-  const uint64_t signBit = signOf(a) ? uint64_t{1} << 63 : 0;
+  const uint64_t signBit = a.sign() ? uint64_t{1} << 63 : 0;
   const uint64_t infinityBits = signBit | (uint64_t{0x7FF} << 52);
   if (isUnsupported(a)) return std::bit_cast<double>(kDefaultDoubleNaN);
   if (isNaN(a)) {
@@ -226,7 +332,7 @@ double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
   if (isInfinity(a)) return std::bit_cast<double>(infinityBits);
   if (isZero(a)) return std::bit_cast<double>(signBit);
 
-  const Unpacked u = unpack(a);
+  const Fields u = unpack(a);
   const int exponent = u.exponent - kBias + 1023;
   if (exponent >= 0x7FF) return std::bit_cast<double>(infinityBits);
   uint64_t significand = u.significand, extra = 0;
@@ -236,18 +342,35 @@ double toDoubleSpecial(bool signA, int exponentA, uint64_t significandA) {
   return std::bit_cast<double>(signBit | roundToDouble(exponentField, significand, extra != 0));
 }
 
-Extended divideExactly(bool sign, int exponent, uint64_t high, uint64_t low, uint64_t divisor) {
-  uint64_t remainder;
-  const uint64_t quotient = divideWide(high, low, divisor, remainder);
-  // The first bit below the quotient is set when twice the remainder reaches
-  // the divisor, and the bits after it are nonzero when the remainder is.
-  // Twice the remainder never equals the divisor: the divisor times the odd
-  // 2 quotient + 1 would then be twice the dividend, a multiple of 2^64, so
-  // the divisor would be one too, yet it lies below 2^64.
-  const uint64_t half = remainder >= divisor - remainder;
-  const uint64_t rest = remainder != 0;
-  return roundAndPack(sign, exponent, quotient, (half << 63) | rest);
+// sqrt(2^70 / i), rounded down.
+constexpr uint64_t reciprocalSquareRootAt(uint64_t i) {
+  const uint64_t quotient = (uint64_t{1} << 62) / i, rest = (uint64_t{1} << 62) % i;
+  const uint64_t square = (quotient << 8) + (rest << 8) / i;
+  uint64_t low = 0, high = uint64_t{1} << 32;
+  while (low + 1 < high) {
+    const uint64_t middle = (low + high) / 2;
+    (middle * middle <= square ? low : high) = middle;
+  }
+  return low;
 }
+
+constexpr uint64_t kChordError = 3 << 10;  // 3 * 2^-20 at the chords' scale, 2^30
+
+// Chords of the reciprocal square root of a value in [1/4, 1), one for
+// each top ten bits i of the value: at the left end 2^30 / sqrt(i / 1024),
+// that is sqrt(2^70 / i), rounded down, and the fall to the next i. A chord
+// lies above the curve by at most 1/8 of the squared width times the curve's
+// second derivative, 3 * 2^-20 at most; lowered by that much, the chords lie
+// below the curve everywhere and give it to some 17 bits.
+const std::array<Chord, 768> kReciprocalSquareRootChords = [] {
+  std::array<Chord, 768> chords{};
+  for (uint64_t i = 256; i < 1024; ++i) {
+    const uint64_t value = reciprocalSquareRootAt(i);
+    chords[i - 256] = {static_cast<uint32_t>(value - kChordError),
+                       static_cast<uint32_t>(value - reciprocalSquareRootAt(i + 1))};
+  }
+  return chords;
+}();
 
 uint64_t roundRootExactly(uint64_t high, uint64_t low, uint64_t root) {
   // The exact root, root + f with f from 0 to 1, is never a tie and rounds
@@ -262,7 +385,7 @@ Extended squareRootSpecial(bool signA, int exponentA, uint64_t significandA) {
   if (isUnsupported(a)) return defaultNaN();
   if (isNaN(a)) return quieted(a);
   if (isZero(a)) return a;
-  if (signOf(a)) return defaultNaN();
+  if (a.sign()) return defaultNaN();
   if (isInfinity(a)) return a;
   return squareRootFinite(unpack(a));
 }
@@ -282,7 +405,7 @@ Extended::Extended(int value) : Extended(false, 0, 0) {
 int Extended::truncated() const {
   if (isUnsupported(*this) || isNaN(*this) || isInfinity(*this)) return kIntegerIndefinite;
   if (isZero(*this)) return 0;
-  const Unpacked u = unpack(*this);
+  const Fields u = unpack(*this);
   const int power = u.exponent - kBias;
   if (power < 0) return 0;
   if (power > 31) return kIntegerIndefinite;

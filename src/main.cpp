@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "directory_lock.h"
+#include "run_shape.h"
 #include "trajectory_file.h"
 #include "twostars.h"
 #include "twostars_command.h"
@@ -20,10 +21,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  emptyTrajectoryFile("Star1.txt");
-  emptyTrajectoryFile("Star2.txt");
-  emptyTrajectoryFile("Planet.txt");
+  for (const RunFile& file : kTrajectoryFiles) emptyTrajectoryFile(file.name);
 
+  // The whole system, under the name the system's interface gives it.
   TWOSTARS planet;
   planet.Verle();
 

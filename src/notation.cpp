@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
 #include "wide.h"
 
@@ -153,6 +154,11 @@ int exponentDigitsFor(const char* printfExponentDigits) {
     if (first == '0' || first == '1' || first == '2') return 2;
   }
   return 3;
+}
+
+int exponentDigitsFromEnvironment() {
+  static const int digits = exponentDigitsFor(std::getenv("PRINTF_EXPONENT_DIGITS"));
+  return digits;
 }
 
 NumberText numberText(double value, int exponentDigits) {

@@ -27,6 +27,9 @@ constexpr std::size_t kMaxNumberLength = 13;
 // value begins with 0, 1 or 2, otherwise three.
 int exponentDigitsFor(const char* printfExponentDigits);
 
+// The same for this process's environment, read once.
+int exponentDigitsFromEnvironment();
+
 // A number's text in two words, which a caller can place without storing
 // its characters and loading them again: character k is bits 8k to 8k + 7
 // of low for k below 8, and bits 8(k - 8) to 8(k - 8) + 7 of high after.

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "file_calls.h"
@@ -62,17 +61,12 @@ void writeFile(const char* filename, int (*open)(const char*), const char* data,
   if (error != 0) reportFailure(filename, error);
 }
 
-int exponentDigits() {
-  static const int digits = exponentDigitsFor(std::getenv("PRINTF_EXPONENT_DIGITS"));
-  return digits;
-}
-
 }  // namespace
 
 void emptyTrajectoryFile(const char* filename) { writeFile(filename, openTruncating, nullptr, 0); }
 
 void appendTrajectoryRecord(const char* filename, double x, double y, double z) {
-  const TrajectoryRecord record = formatRecord(x, y, z, exponentDigits());
+  const TrajectoryRecord record = formatRecord(x, y, z, exponentDigitsFromEnvironment());
   writeFile(filename, openAppending, record.text, kRecordLength);
 }
 

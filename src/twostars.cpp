@@ -1,6 +1,7 @@
 #include "twostars.h"
 
 #include "extended.h"
+#include "run_shape.h"
 #include "trajectory_file.h"
 
 // Every right-hand side is evaluated in the extended format in the order
@@ -42,7 +43,7 @@ Separation separation(const Vector& a, const Vector& b) {
 
 }  // namespace
 
-TWOSTARS::TWOSTARS() : step(0.025) {
+TWOSTARS::TWOSTARS() : step(kStep) {
   S1.x = -1.5;
   S1.y = 0;
   S1.z = 0;
@@ -115,7 +116,7 @@ void TWOSTARS::SaveFilePlanet(const char* filename) {
 }
 
 void TWOSTARS::Verle() {
-  SaveFilePlanet("Planet.txt");
+  SaveFilePlanet(kPlanetFile);
 
   xp2 = S2.x;
   xp1 = S1.x;
@@ -156,14 +157,14 @@ void TWOSTARS::Verle() {
   P.y = ycp;
   P.z = zcp;
 
-  // 10 / step in the extended format lies just below 400, so there are 399
-  // passes.
-  const int time = 10;
+  // The span over the step in the extended format lies just below 400, so
+  // there are 399 passes.
+  const int time = kSpan;
   const int amount = (Extended(time) / step).truncated();
   for (int t = 0; t < amount; ++t) {
-    SaveFileStar1("Star1.txt");
-    SaveFileStar2("Star2.txt");
-    SaveFilePlanet("Planet.txt");
+    SaveFileStar1(kStar1File);
+    SaveFileStar2(kStar2File);
+    SaveFilePlanet(kPlanetFile);
 
     changeforce();
 

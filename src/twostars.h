@@ -1,6 +1,8 @@
 // The simulated system: two stars that attract each other and a planet that
 // moves in their field without pulling on them, advanced by the position
-// Verlet scheme from a second-order Taylor start step.
+// Verlet scheme from a second-order Taylor start step. Its names, TWOSTARS,
+// Vector, G, Verle, changeforce, SaveFileStar1 and the fields', are the
+// system's fixed interface.
 #pragma once
 
 // The gravitational constant in the program's units.
@@ -40,7 +42,8 @@ class TWOSTARS {
   void SaveFileStar2(const char* filename);
   void SaveFilePlanet(const char* filename);
 
-  // The whole run: the planet's initial record, the start step, then 399
-  // passes that each write the three current positions and advance them.
+  // The whole run: the planet's initial record, the start step, then a pass
+  // per time level that writes the three current positions and advances
+  // them.
   void Verle();
 };

@@ -1,6 +1,7 @@
 // Unsigned 128-bit integers as two 64-bit words, for the integer arithmetic
 // of the extended format and of the number notation: the full product of
-// two words or its high word, and sums and differences modulo 2^128.
+// two words or its high word, sums and differences modulo 2^128, and the
+// exact division of two words by one (wide.cpp).
 #pragma once
 
 #include <cstdint>
@@ -43,3 +44,12 @@ inline Wide addWide(Wide a, Wide b) {
 inline Wide subtractWide(Wide a, Wide b) {
   return {a.high - b.high - (a.low < b.low), a.low - b.low};
 }
+
+// floor((2^128 - 1) / divisor) - 2^64 for a divisor with its top bit set,
+// without a division: Moller and Granlund's reciprocal.
+std::uint64_t reciprocal(std::uint64_t divisor);
+
+// high:low divided by divisor, which has its top bit set and exceeds high, so
+// that the quotient fits 64 bits; the remainder goes to remainder.
+std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                         std::uint64_t& remainder);

@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files of a run, made once by the record as the program makes them.
+// The files of a run, made once by the system as the program makes them.
 const fs::path& runFiles() {
   static const TempDir dir;
   static const bool made = [] {
     const WorkingDirectory inDir(dir.path());
-    TWOSTARS record;
-    record.Verle();
+    TWOSTARS system;
+    system.Verle();
     return true;
   }();
   (void)made;

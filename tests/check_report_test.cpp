@@ -56,9 +56,8 @@ TEST(CheckReport, SaysWhereEachPathDepartsByItsFigures) {
     EXPECT_EQ(result.exitStatus, 1);
     const std::vector<std::string> lines = splitLines(result.standardOutput);
     for (const std::string& line : c.said) {
-      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
-          << line << "\nnot in\n"
-          << result.standardOutput;
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\nnot in\n"
+                                                                          << result.standardOutput;
     }
     for (const std::string& part : c.notSaid) {
       EXPECT_EQ(result.standardOutput.find(part), std::string::npos) << part;
@@ -111,7 +110,8 @@ TEST(CheckReport, TsvGivesTheDistancesBetweenTheFilesAndTheReference) {
       const char* body;
       const char* file;
       int firstLevel;
-    } bodies[] = {{"Star1", "Star1.txt", 1}, {"Star2", "Star2.txt", 1}, {"Planet", "Planet.txt", 0}};
+    } bodies[] = {
+        {"Star1", "Star1.txt", 1}, {"Star2", "Star2.txt", 1}, {"Planet", "Planet.txt", 0}};
     for (int b = 0; b < 3; ++b) {
       const std::string what = std::string(bodies[b].body) + " at " + tolerance;
       std::vector<std::string> columns;

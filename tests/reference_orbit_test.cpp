@@ -105,8 +105,8 @@ TEST(VerletRefinement, AtTheRunsStepIsTheRun) {
   const TempDir dir;
   {
     const WorkingDirectory inDir(dir.path());
-    TWOSTARS record;
-    record.Verle();
+    TWOSTARS system;
+    system.Verle();
   }
   const Paths run = readRunFiles(dir.path());
   const Paths refined = integrateVerlet(theSystem(), 0);

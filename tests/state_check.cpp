@@ -1,4 +1,4 @@
-// Runs the record from varied initial states, set through its public fields,
+// Runs the system from varied initial states, set through its public fields,
 // and prints the final positions bit for bit, one state a line: builds for
 // different compilers and processors must print the same. It writes the
 // trajectory files of each run into the working directory.

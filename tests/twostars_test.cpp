@@ -1,4 +1,4 @@
-// The record's initial state, its start step and its force evaluation.
+// The system's initial state, its start step and its force evaluation.
 #include "twostars.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(ChangeForce, PullsEachBodyTowardsItsAttractor) {
       const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       const double unit[] = {e.x, e.y, e.z};
       const double pull[] = {force.x, force.y, force.z};
-      // Only rounding separates the record's extended evaluation from this
+      // Only rounding separates the system's extended evaluation from this
       // double one: a few units in the last place.
       const double tolerance = 1e-14;
       EXPECT_NEAR(distance, r, tolerance * r);

@@ -1,6 +1,6 @@
-// Initial states for runs that compare the record with other evaluations of
+// Initial states for runs that compare the system with other evaluations of
 // the same scheme: the program's own, and varied ones set through the
-// record's public fields.
+// system's public fields.
 #pragma once
 
 #include "twostars.h"
@@ -34,7 +34,7 @@ inline constexpr InitialState kVariedStates[] = {
      {-0.5, 1, 0, 0, -0.2828427, 0.2828427, 0.0002}},
 };
 
-// Puts a state into a freshly constructed record. The start step uses the
+// Puts a state into a freshly constructed system. The start step uses the
 // distances of the initial positions, which the constructor works out only
 // for its own; a force evaluation brings them up to date.
 inline void place(const InitialState& state, TWOSTARS& system) {

@@ -12,9 +12,7 @@
 
 namespace {
 
-using extended_detail::divideWide;
 using extended_detail::estimateQuotient;
-using extended_detail::reciprocal;
 using std::uint64_t;
 __extension__ using U128 = unsigned __int128;
 

@@ -1,4 +1,4 @@
-// The record's run against the same formulas evaluated by the compiler on the
+// The system's run against the same formulas evaluated by the compiler on the
 // x87 unit: equal bit for bit, from the program's own initial state and from
 // varied ones, shows that every right-hand side is evaluated in the extended
 // format in the written order and rounded where it is stored.

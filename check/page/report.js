@@ -192,6 +192,10 @@
   // The readout and the marks at the time of a level.
   const readout = document.querySelector("#readout tbody");
   const slider = document.getElementById("time");
+  slider.min = data.times[0];
+  slider.max = data.times[data.times.length - 1];
+  slider.step = data.step;
+  slider.value = data.times[0];
   const shownTime = document.getElementById("time-value");
   const levelOf = () => Math.round(Number(slider.value) / value(data.step));
   const showTime = () => {
