@@ -32,13 +32,27 @@ std::string jsonString(std::string_view text) {
   return json + "\"";
 }
 
-std::string jsonArray(const std::vector<std::string>& items) {
-  std::string json = "[";
+namespace {
+
+std::string joined(char open, const std::vector<std::string>& items, char close) {
+  std::string json(1, open);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) json += ',';
     json += items[i];
   }
-  return json + "]";
+  return json + close;
+}
+
+}  // namespace
+
+std::string jsonArray(const std::vector<std::string>& items) { return joined('[', items, ']'); }
+
+std::string jsonObject(const std::vector<std::string>& members) {
+  return joined('{', members, '}');
+}
+
+std::string jsonMember(std::string_view name, const std::string& value) {
+  return jsonString(name) + ":" + value;
 }
 
 std::string jsonStrings(const std::vector<std::string>& texts) {

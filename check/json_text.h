@@ -15,5 +15,9 @@ std::string jsonString(std::string_view text);
 // A JSON array of items that are JSON already.
 std::string jsonArray(const std::vector<std::string>& items);
 
+// A JSON object of members, each "NAME":VALUE as jsonMember makes it.
+std::string jsonObject(const std::vector<std::string>& members);
+std::string jsonMember(std::string_view name, const std::string& value);
+
 // A JSON array of strings.
 std::string jsonStrings(const std::vector<std::string>& texts);

@@ -18,42 +18,27 @@ bool parseTolerance(std::string_view text, double& value) {
 
 std::variant<CheckOptions, Answer, UsageError> parseOptions(int argc, const char* const* argv) {
   CheckOptions options;
-  bool haveDir = false, optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg == "--help") {
-      return Answer::help;
-    } else if (!optionsEnded && arg == "--version") {
-      return Answer::version;
-    } else if (!optionsEnded && arg == "--tsv") {
+  bool haveDir = false;
+  ArgumentReader arguments(argc, argv);
+  while (arguments.next()) {
+    if (const std::optional<Answer> answer = arguments.answer()) return *answer;
+    if (arguments.isOption() && arguments.argument() == "--tsv") {
       options.tsv = true;
-    } else if (!optionsEnded && (arg == "--html" || arg.starts_with("--html="))) {
-      if (arg == "--html") {
-        if (i + 1 == argc) return UsageError{"--html needs a file"};
-        options.html = argv[++i];
-      } else {
-        options.html = std::string(arg.substr(arg.find('=') + 1));
-      }
-      if (options.html->empty()) return UsageError{"--html needs a file"};
-    } else if (!optionsEnded && (arg == "--tolerance" || arg.starts_with("--tolerance="))) {
-      std::string_view value;
-      if (arg == "--tolerance") {
-        if (i + 1 == argc) return UsageError{"--tolerance needs a distance"};
-        value = argv[++i];
-      } else {
-        value = arg.substr(arg.find('=') + 1);
-      }
-      if (!parseTolerance(value, options.tolerance)) {
-        return UsageError{"--tolerance: '" + shownValue(value) +
+    } else if (arguments.is("--html")) {
+      const std::optional<std::string_view> file = arguments.value();
+      if (!file || file->empty()) return UsageError{"--html needs a file"};
+      options.html = std::string(*file);
+    } else if (arguments.is("--tolerance")) {
+      const std::optional<std::string_view> value = arguments.value();
+      if (!value) return UsageError{"--tolerance needs a distance"};
+      if (!parseTolerance(*value, options.tolerance)) {
+        return UsageError{"--tolerance: '" + shownValue(*value) +
                           "' is not a positive finite number"};
       }
-    } else if (optionsEnded ? haveDir : haveDir || (arg.size() > 1 && arg.front() == '-')) {
-      return UsageError{optionsEnded ? unexpectedArgument(std::string(arg))
-                                     : argumentProblem(std::string(arg))};
+    } else if (arguments.isOption() || haveDir) {
+      return UsageError{arguments.problem()};
     } else {
-      options.dir = arg;
+      options.dir = arguments.argument();
       haveDir = true;
     }
   }

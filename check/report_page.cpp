@@ -35,21 +35,8 @@ std::string coordinates(const Notation& notation, const std::vector<Vec3>& path)
   for (const Vec3& p : path) {
     for (int i = 0; i < 3; ++i) axes[i].push_back(notation(p[i]));
   }
-  return "{\"x\":" + jsonStrings(axes[0]) + ",\"y\":" + jsonStrings(axes[1]) +
-         ",\"z\":" + jsonStrings(axes[2]) + "}";
-}
-
-std::string member(std::string_view name, const std::string& json) {
-  return jsonString(name) + ":" + json;
-}
-
-std::string object(const std::vector<std::string>& members) {
-  std::string json = "{";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) json += ',';
-    json += members[i];
-  }
-  return json + "}";
+  return jsonObject({jsonMember("x", jsonStrings(axes[0])), jsonMember("y", jsonStrings(axes[1])),
+                     jsonMember("z", jsonStrings(axes[2]))});
 }
 
 std::string body(const Notation& notation, const Comparison& c, const Paths& run, int b) {
@@ -58,31 +45,33 @@ std::string body(const Notation& notation, const Comparison& c, const Paths& run
     deviation.push_back(printed("%.3g", distance(run[b][k], c.reference.paths[b][k])));
   }
   const Departure& d = c.run[b];
-  return object({member("label", jsonString(kTrajectoryFiles[b].label)),
-                 member("colour", jsonString(kBodyColours[b])),
-                 member("firstLevel", std::to_string(kTrajectoryFiles[b].firstLevel)),
-                 member("run", coordinates(notation, run[b])),
-                 member("converged", coordinates(notation, c.reference.paths[b])),
-                 member("deviation", jsonStrings(deviation)),
-                 member("departure", d.firstLevel ? std::to_string(*d.firstLevel) : "null")});
+  return jsonObject(
+      {jsonMember("label", jsonString(kTrajectoryFiles[b].label)),
+       jsonMember("colour", jsonString(kBodyColours[b])),
+       jsonMember("firstLevel", std::to_string(kTrajectoryFiles[b].firstLevel)),
+       jsonMember("run", coordinates(notation, run[b])),
+       jsonMember("converged", coordinates(notation, c.reference.paths[b])),
+       jsonMember("deviation", jsonStrings(deviation)),
+       jsonMember("departure", d.firstLevel ? std::to_string(*d.firstLevel) : "null")});
 }
 
 std::string approach(const Notation& notation, const Comparison& c, const Approach& a) {
-  return object({member("star", jsonString(kTrajectoryFiles[a.star].label)),
-                 member("time", jsonString(printed("%.4f", a.time))),
-                 member("distance", jsonString(printed("%.3g", a.distance))),
-                 member("encounterTime", jsonString(printed("%.3g", a.encounterTime()))),
-                 member("steps", jsonString(printed("%.2g", a.encounterTime() / c.step))),
-                 member("position", jsonStrings({notation(a.position[0]), notation(a.position[1]),
-                                                 notation(a.position[2])}))});
+  return jsonObject(
+      {jsonMember("star", jsonString(kTrajectoryFiles[a.star].label)),
+       jsonMember("time", jsonString(printed("%.4f", a.time))),
+       jsonMember("distance", jsonString(printed("%.3g", a.distance))),
+       jsonMember("encounterTime", jsonString(printed("%.3g", a.encounterTime()))),
+       jsonMember("steps", jsonString(printed("%.2g", a.encounterTime() / c.step))),
+       jsonMember("position", jsonStrings({notation(a.position[0]), notation(a.position[1]),
+                                           notation(a.position[2])}))});
 }
 
 std::string refinementRow(const Notation& notation, const Comparison& c, const RefinementRow& row) {
   const Departure& planet = row.bodies[kPlanet];
-  return object({member("step", jsonString(refinedStepText(c, row))),
-                 member("largest", jsonString(printed("%.3g", planet.largest))),
-                 member("departure", jsonString(departureText(c, planet))),
-                 member("planet", coordinates(notation, row.planet))});
+  return jsonObject({jsonMember("step", jsonString(refinedStepText(c, row))),
+                     jsonMember("largest", jsonString(printed("%.3g", planet.largest))),
+                     jsonMember("departure", jsonString(departureText(c, planet))),
+                     jsonMember("planet", coordinates(notation, row.planet))});
 }
 
 std::string pageData(const Comparison& c, const Paths& run) {
@@ -96,12 +85,13 @@ std::string pageData(const Comparison& c, const Paths& run) {
   for (const Approach& a : c.reference.approaches) approaches.push_back(approach(notation, c, a));
   for (const RefinementRow& row : c.refinement)
     refinement.push_back(refinementRow(notation, c, row));
-  return object({member("tolerance", jsonString(printed("%g", c.tolerance))),
-                 member("referenceTolerance", jsonString(printed("%g", kReferenceTolerance))),
-                 member("step", jsonString(printed("%g", c.step))),
-                 member("times", jsonStrings(times)), member("verdicts", jsonArray(verdicts)),
-                 member("bodies", jsonArray(bodies)), member("approaches", jsonArray(approaches)),
-                 member("refinement", jsonArray(refinement))});
+  return jsonObject(
+      {jsonMember("tolerance", jsonString(printed("%g", c.tolerance))),
+       jsonMember("referenceTolerance", jsonString(printed("%g", kReferenceTolerance))),
+       jsonMember("step", jsonString(printed("%g", c.step))),
+       jsonMember("times", jsonStrings(times)), jsonMember("verdicts", jsonArray(verdicts)),
+       jsonMember("bodies", jsonArray(bodies)), jsonMember("approaches", jsonArray(approaches)),
+       jsonMember("refinement", jsonArray(refinement))});
 }
 
 // The page's HTML with each marker in it replaced by its text; each marker

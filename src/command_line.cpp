@@ -24,20 +24,54 @@ int reportUsageError(const CommandDescription& command, const std::string& probl
   return kUsageErrorStatus;
 }
 
-std::string argumentProblem(const std::string& argument) {
-  if (argument.size() > 1 && argument[0] == '-') {
-    return "unknown option '" + shownValue(argument) + "'";
+bool ArgumentReader::next() {
+  if (++index_ >= argc_) return false;
+  if (!optionsEnded_ && argument() == "--") {
+    optionsEnded_ = true;
+    return next();
   }
-  return unexpectedArgument(argument);
+  return true;
 }
 
-std::string unexpectedArgument(const std::string& argument) {
-  return "unexpected argument '" + shownValue(argument) + "'";
+bool ArgumentReader::isOption() const {
+  return !optionsEnded_ && argument().size() > 1 && argument().front() == '-';
 }
+
+std::optional<Answer> ArgumentReader::answer() const {
+  if (isOption() && argument() == "--help") return Answer::help;
+  if (isOption() && argument() == "--version") return Answer::version;
+  return std::nullopt;
+}
+
+bool ArgumentReader::is(std::string_view name) const {
+  return isOption() && argument().starts_with(name) &&
+         (argument().size() == name.size() || argument()[name.size()] == '=');
+}
+
+std::optional<std::string_view> ArgumentReader::value() {
+  const std::string_view option = argument();
+  if (const std::size_t equals = option.find('='); equals != std::string_view::npos) {
+    return option.substr(equals + 1);
+  }
+  if (index_ + 1 >= argc_) return std::nullopt;
+  return argv_[++index_];
+}
+
+namespace {
+
+std::string argumentProblem(std::string_view argument, bool option) {
+  return (option ? "unknown option '" : "unexpected argument '") + shownValue(argument) + "'";
+}
+
+}  // namespace
+
+std::string ArgumentReader::problem() const { return argumentProblem(argument(), isOption()); }
 
 int answerArguments(const CommandDescription& command, int argc, const char* const* argv) {
-  const std::string first = argc > 1 ? argv[1] : "";
+  // The first argument alone, "--" too, since the command takes no operand.
+  const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") return printAnswer(command, Answer::help);
   if (first == "--version") return printAnswer(command, Answer::version);
-  return reportUsageError(command, argumentProblem(first));
+  return reportUsageError(command,
+                          argumentProblem(first, first.size() > 1 && first.front() == '-'));
 }

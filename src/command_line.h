@@ -6,7 +6,9 @@
 // answers these before it touches any file.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct CommandDescription {
   const char* name;       // as on a PATH, "twostars"
@@ -32,14 +34,35 @@ int printAnswer(const CommandDescription& command, Answer answer);
 // error; returns the exit status 2.
 int reportUsageError(const CommandDescription& command, const std::string& problem);
 
-// The problem with an argument that is neither an option the command knows
-// nor one it expects: "unknown option '--x'" or "unexpected argument 'x'";
-// a lone "-" is an argument. The argument is shown as shownValue shows it.
-std::string argumentProblem(const std::string& argument);
+// Reads a command's arguments in order by the rules every command follows:
+// --help and --version answer; "--" ends the options, after which every
+// argument is an operand, as a lone "-" is too; an option's value follows
+// its "=", or is the next argument.
+class ArgumentReader {
+ public:
+  ArgumentReader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
 
-// "unexpected argument 'x'", for an operand too many, which after "--" is
-// what every argument is.
-std::string unexpectedArgument(const std::string& argument);
+  // Moves to the next argument, past the first "--"; false after the last.
+  bool next();
+  std::string_view argument() const { return argv_[index_]; }
+  bool isOption() const;
+  // The answer the argument asks for, if it is --help or --version.
+  std::optional<Answer> answer() const;
+  // Whether the argument is the option name, alone or with its value.
+  bool is(std::string_view name) const;
+  // That option's value, when it has one, moving past it.
+  std::optional<std::string_view> value();
+  // What is wrong with an argument the command does not take:
+  // "unknown option '--x'" or "unexpected argument 'x'", the argument shown
+  // as shownValue shows it.
+  std::string problem() const;
+
+ private:
+  int argc_;
+  const char* const* argv_;
+  int index_ = 0;
+  bool optionsEnded_ = false;
+};
 
 // For a command whose only arguments are --help and --version: answers the
 // first argument, or reports it; returns the exit status.

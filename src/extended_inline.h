@@ -27,7 +27,7 @@ constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 // maxExponent - 1, where the significand stands as it is: the one test of
 // both formats' operands and of a result.
 [[gnu::always_inline]] constexpr bool isNormalExponent(int exponent,
-                                                      int maxExponent = kMaxExponent) {
+                                                       int maxExponent = kMaxExponent) {
   return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(maxExponent - 1);
 }
 
