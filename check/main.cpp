@@ -10,7 +10,6 @@
 #include "replacement_files.h"
 #include "report.h"
 #include "report_page.h"
-#include "run_files.h"
 #include "trajectory_reader.h"
 
 namespace {
@@ -25,7 +24,7 @@ int check(const CheckOptions& options) {
   // A run that is writing in the directory is waited for, and none starts
   // there until the check ends.
   const DirectoryLock reading = DirectoryLock::forReading(options.dir.empty() ? "." : options.dir);
-  const Paths run = readRunFiles(options.dir);
+  const Paths run = readTrajectoryFiles(options.dir);
   const Comparison comparison = compare(system, run, options.tolerance);
   // The reference and the page replace the old ones together, or not at
   // all, one check after another.

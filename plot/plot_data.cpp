@@ -1,12 +1,14 @@
 #include "plot_data.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "body_colours.h"
 #include "directory_lock.h"
@@ -17,10 +19,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<PlotPath> readPaths(const fs::path& dir, const std::string& prefix) {
+  std::array<std::vector<Coordinates>, 3> records = readTrajectoryFiles(dir);
   std::vector<PlotPath> paths;
-  for (const RunFile& file : kTrajectoryFiles) {
-    paths.push_back({prefix + std::string(file.name), file.firstLevel,
-                     readTrajectoryFile(dir / file.name, file.records())});
+  for (std::size_t b = 0; b < kTrajectoryFiles.size(); ++b) {
+    paths.push_back(
+        {prefix + kTrajectoryFiles[b].name, kTrajectoryFiles[b].firstLevel, std::move(records[b])});
   }
   return paths;
 }

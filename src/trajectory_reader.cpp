@@ -209,3 +209,11 @@ std::vector<Coordinates> readTrajectoryFile(const std::filesystem::path& file, i
   }
   return path;
 }
+
+std::array<std::vector<Coordinates>, 3> readTrajectoryFiles(const std::filesystem::path& dir) {
+  std::array<std::vector<Coordinates>, 3> paths;
+  for (std::size_t b = 0; b < kTrajectoryFiles.size(); ++b) {
+    paths[b] = readTrajectoryFile(dir / kTrajectoryFiles[b].name, kTrajectoryFiles[b].records());
+  }
+  return paths;
+}

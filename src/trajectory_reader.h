@@ -38,3 +38,7 @@ using Coordinates = std::array<double, 3>;
 
 // The file's records, of which it must hold exactly records.
 std::vector<Coordinates> readTrajectoryFile(const std::filesystem::path& file, int records);
+
+// The records of a run's three files in dir, in the order of
+// kTrajectoryFiles.
+std::array<std::vector<Coordinates>, 3> readTrajectoryFiles(const std::filesystem::path& dir);

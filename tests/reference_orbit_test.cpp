@@ -8,8 +8,8 @@
 
 #include "departure.h"
 #include "kepler.h"
-#include "run_files.h"
 #include "temp_dir.h"
+#include "trajectory_reader.h"
 #include "twostars.h"
 #include "verlet_refinement.h"
 
@@ -108,7 +108,7 @@ TEST(VerletRefinement, AtTheRunsStepIsTheRun) {
     TWOSTARS system;
     system.Verle();
   }
-  const Paths run = readRunFiles(dir.path());
+  const Paths run = readTrajectoryFiles(dir.path());
   const Paths refined = integrateVerlet(theSystem(), 0);
   for (int b = 0; b < 3; ++b) {
     ASSERT_EQ(refined[b].size(), run[b].size());
