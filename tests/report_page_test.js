@@ -98,8 +98,19 @@ test("draws the planet at the finest step when it is chosen", async () => {
   const choices = await step.locator("option").allTextContents();
   assert.equal(choices[0], "0.025 / 2^0 = 0.025");
   await step.selectOption({index: choices.length - 1});
-  await tab.waitForTimeout(300);
-  assert.notDeepEqual(await view.screenshot(), before);
+  // The view redraws when the browser next paints, which a loaded machine
+  // may put off; give it ten seconds.
+  await tab.waitForFunction(
+    (name) => [...document.querySelectorAll("#paths .legendtext")].some((e) => e.textContent === name),
+    `Planet, step ${choices.at(-1)}`,
+    {timeout: 10000},
+  );
+  let after = await view.screenshot();
+  for (const deadline = Date.now() + 10000; after.equals(before) && Date.now() < deadline; ) {
+    await tab.waitForTimeout(100);
+    after = await view.screenshot();
+  }
+  assert.notDeepEqual(after, before);
   if (process.env.TWOSTARS_SCREENSHOT) {
     await tab.getByRole("button", {name: "The stars"}).click();
     await tab.getByLabel("time", {exact: true}).fill("0.5");
